@@ -1,0 +1,24 @@
+#pragma once
+
+// The unit's piecewise-linear frequency scale (index 0..2855 for 20 Hz..20 kHz in
+// steps of 1, 2, 3, 4 and 10 Hz) and the single-byte value encodings.
+
+// Index of a frequency in hertz; integer divisions truncate. Does not clamp.
+int hzToIndex(int hz);
+// Frequency in hertz of a scale index. Does not clamp.
+int indexToHz(int index);
+// Uploaded gain byte (gain + 120) to tenths of a decibel.
+int byteToGain10(int byte);
+
+// Tenths of a decibel to the frame's gain byte value.
+int gain10ToByte(int gain10);
+// Decibels to the frame's gain byte value.
+float dbToGainByte(float db);
+// Frame gain byte value to tenths of a decibel.
+float gainByteToGain10(float byte);
+// Frame gain byte value (in tenths) to decibels.
+float gainByteToDb(double byte);
+// 0.3 for any number, 0 for NaN.
+float constantPointThree(float x);
+// Returns its argument.
+void *passThrough(void *p);
