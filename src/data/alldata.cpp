@@ -116,18 +116,20 @@ constexpr float defaultFreqs[ChannelCount][10] = {
 // Never shown, saved or sent; only copied into hidden editor rows and the chart block.
 constexpr float hiddenBandFreq = 1000.0f;
 
-void loadIconFont()
+} // namespace
+
+bool loadIconFont(const QString &resource)
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/form/form/iconfont.ttf"));
+    const int id = QFontDatabase::addApplicationFont(resource);
     if (id == -1)
-        return;
+        return false;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
-        return;
+        return false;
     iconFont = QFont(families.first());
     iconFont.setPointSize(10);
+    return true;
 }
-} // namespace
 
 void initData()
 {
@@ -149,7 +151,7 @@ void initData()
     }
     std::fill(std::begin(echoEchoParams), std::end(echoEchoParams), 0);
     std::fill(std::begin(echoRevParams), std::end(echoRevParams), 0);
-    loadIconFont();
+    loadIconFont(QStringLiteral(":/form/form/iconfont.ttf"));
 }
 
 void resetEQ(int ch)

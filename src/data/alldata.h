@@ -6,6 +6,7 @@
 
 #include "debuglog.h"
 #include "frames.h"
+#include "framesender.h"
 #include "frequencyscale.h"
 #include "settingsfile.h"
 
@@ -121,5 +122,7 @@ extern const QString styleLinkOn;
 
 // Fills the six equaliser records, zeroes the effect arrays and loads the icon font.
 void initData();
+// Makes the font at resource the icon font; false, leaving iconFont alone, when it won't load.
+bool loadIconFont(const QString &resource);
 // Restores the default bands of channel ch (-1: currentChannel).
 void resetEQ(int ch);

@@ -1,0 +1,117 @@
+#include "data/frequencyscale.h"
+
+#include <QtTest>
+
+class TestFrequencyScale : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hzToIndex_data();
+    void hzToIndex();
+    void indexToHz_data();
+    void indexToHz();
+    void roundTrip_data();
+    void roundTrip();
+    void everyIndexSurvivesTheRoundTrip();
+    void gainByte();
+};
+
+void TestFrequencyScale::hzToIndex_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("index");
+    const QList<QPair<int, int>> cases = {
+        { 20, 0 }, { 30, 10 }, { 150, 130 }, { 151, 130 }, { 152, 131 }, { 400, 255 },
+        { 500, 305 }, { 501, 305 }, { 503, 306 }, { 1000, 471 }, { 1400, 605 },
+        { 4000, 1255 }, { 4009, 1255 }, { 4010, 1256 }, { 6300, 1485 }, { 20000, 2855 },
+        // No clamping: outside the range the first and last formulas go on.
+        { 10, -10 }, { 21450, 3000 },
+    };
+    for (const auto &c : cases)
+        QTest::addRow("%d Hz", c.first) << c.first << c.second;
+}
+
+void TestFrequencyScale::hzToIndex()
+{
+    QFETCH(int, hz);
+    QFETCH(int, index);
+    QCOMPARE(::hzToIndex(hz), index);
+}
+
+void TestFrequencyScale::indexToHz_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("hz");
+    const QList<QPair<int, int>> cases = {
+        { 0, 20 }, { 10, 30 }, { 130, 150 }, { 131, 152 }, { 255, 400 }, { 305, 500 },
+        { 306, 503 }, { 605, 1400 }, { 606, 1404 }, { 1255, 4000 }, { 1256, 4010 },
+        { 2855, 20000 }, { 3000, 21450 }, { -10, 10 },
+    };
+    for (const auto &c : cases)
+        QTest::addRow("index %d", c.first) << c.first << c.second;
+}
+
+void TestFrequencyScale::indexToHz()
+{
+    QFETCH(int, index);
+    QFETCH(int, hz);
+    QCOMPARE(::indexToHz(index), hz);
+}
+
+void TestFrequencyScale::roundTrip_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("back");
+    QTest::newRow("1000 Hz reaches the unit as 998 Hz") << 1000 << 471 << 998;
+    QTest::newRow("1001") << 1001 << 472 << 1001;
+    QTest::newRow("1002") << 1002 << 472 << 1001;
+    QTest::newRow("151") << 151 << 130 << 150;
+    QTest::newRow("57") << 57 << 37 << 57;
+    QTest::newRow("16000") << 16000 << 2455 << 16000;
+    QTest::newRow("16005") << 16005 << 2455 << 16000;
+}
+
+void TestFrequencyScale::roundTrip()
+{
+    QFETCH(int, hz);
+    QFETCH(int, index);
+    QFETCH(int, back);
+    QCOMPARE(::hzToIndex(hz), index);
+    QCOMPARE(::indexToHz(index), back);
+}
+
+void TestFrequencyScale::everyIndexSurvivesTheRoundTrip()
+{
+    // The scale frequencies are exactly the fixed points; every other frequency maps to
+    // the largest scale frequency not above it.
+    int previousHz = ::indexToHz(0);
+    for (int i = 0; i <= 2855; ++i) {
+        const int hz = ::indexToHz(i);
+        QCOMPARE(::hzToIndex(hz), i);
+        if (i > 0) {
+            QVERIFY(hz > previousHz);
+            for (int between = previousHz + 1; between < hz; ++between)
+                QCOMPARE(::hzToIndex(between), i - 1);
+        }
+        previousHz = hz;
+    }
+}
+
+void TestFrequencyScale::gainByte()
+{
+    QCOMPARE(byteToGain10(240), 120);
+    QCOMPARE(byteToGain10(0), -120);
+    QCOMPARE(byteToGain10(120), 0);
+    QCOMPARE(gain10ToByte(-39), 81);
+    QCOMPARE(dbToGainByte(-12.0f), 0.0f);
+    QCOMPARE(gainByteToGain10(150.0f), 30.0f);
+    QCOMPARE(gainByteToDb(150.0), 3.0f);
+    QCOMPARE(constantPointThree(7.0f), 0.3f);
+    QCOMPARE(constantPointThree(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    int x = 0;
+    QCOMPARE(passThrough(&x), static_cast<void *>(&x));
+}
+
+QTEST_GUILESS_MAIN(TestFrequencyScale)
+#include "test_frequencyscale.moc"
