@@ -40,34 +40,34 @@ struct GainSliderWindow
         slider->setPageStep(1);
     }
 
+    QStyleOptionSlider option() const
+    {
+        QStyleOptionSlider opt;
+        slider->initStyleOption(&opt);
+        return opt;
+    }
+
+    QRect subControl(QStyle::SubControl part) const
+    {
+        const QStyleOptionSlider opt = option();
+        return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+    }
+
+    QRect grooveRect() const { return subControl(QStyle::SC_SliderGroove); }
+    QRect handleRect() const { return subControl(QStyle::SC_SliderHandle); }
+
     // The point where the handle's centre stands when the slider shows this value.
     QPoint pointOf(int value) const
     {
-        QStyleOptionSlider opt;
-        slider->initStyleOption(&opt);
-        QStyle *style = slider->style();
-        const QRect groove = style->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, slider);
-        const QRect handle = style->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+        const QRect groove = grooveRect();
+        const QRect handle = handleRect();
         const int first = groove.y();
         const int span = groove.bottom() - handle.height() + 1 - first;
         const int y = first
-            + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span, opt.upsideDown)
+            + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span,
+                                              option().upsideDown)
             + (handle.center().y() - handle.y());
         return QPoint(groove.center().x(), y);
-    }
-
-    QRect handleRect() const
-    {
-        QStyleOptionSlider opt;
-        slider->initStyleOption(&opt);
-        return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
-    }
-
-    QRect grooveRect() const
-    {
-        QStyleOptionSlider opt;
-        slider->initStyleOption(&opt);
-        return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, slider);
     }
 
     QPoint handleCentre() const { return handleRect().center(); }
