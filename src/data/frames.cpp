@@ -1,6 +1,7 @@
 #include "frames.h"
 
 #include "frequencyscale.h"
+#include "parameterimage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -79,6 +80,8 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
         return plainFrame({ ModuleHost, b });
     case FrameBlockRequest:
         return buildBlockRequest(a);
+    case FrameFullDownload:
+        return buildFullDownload();
     default:
         return QByteArray();
     }

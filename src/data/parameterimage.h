@@ -1,0 +1,29 @@
+#pragma once
+
+// The parameter image: one fixed byte layout of almost every parameter in the store.
+// The saved parameter file is its 253-byte file form; the whole-image download sends
+// its 254-byte download form (band gains offset by 120, band frequencies as scale
+// indices, musicInput before the last byte).
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+// Size of a saved parameter file.
+constexpr int ParameterFileSize = 253;
+// Size of the download image carried by the whole-image download frame.
+constexpr int DownloadImageSize = 254;
+// File extension filter of the file dialogs.
+inline const QString parameterFileFilter = QStringLiteral("Olvex Files(*.ov)");
+
+// The 253-byte file image of the current store.
+QByteArray allDataToBytes();
+// Takes a file image from the front of buffer into the store and removes it from the
+// buffer; refuses (false, store and buffer untouched) a buffer shorter than 253 bytes.
+bool bytesToAllData(QByteArray &buffer);
+// The whole-image download frame: header, FE, 13 and the 254-byte download image.
+QByteArray buildFullDownload();
+// A new QFile for name opened ReadWrite, emptied first when removeExisting is set;
+// the caller owns it. It is not open when the file cannot be opened.
+QFile *openDataFile(const QString &name, bool removeExisting);
