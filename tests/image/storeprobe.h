@@ -7,7 +7,6 @@
 #include "data/alldata.h"
 
 #include <QByteArray>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -25,65 +24,104 @@ struct NamedInt
 };
 
 // Every int value of the store that an image or an upload can touch.
-inline std::vector<NamedInt> storeInts()
+inline const std::vector<NamedInt> &storeInts()
 {
-    std::vector<NamedInt> ints = {
-        { "musicOutLimit", &musicOutLimit }, { "musicExciter", &musicExciter },
-        { "musicVolume", &musicVolume }, { "musicKey", &musicKey }, { "musicInput", &musicInput },
-        { "micLowCut", &micLowCut }, { "micFeedback", &micFeedback }, { "micHCurve", &micHCurve },
-        { "micVolume", &micVolume }, { "effectMode", &effectMode }, { "revLowCut", &revLowCut },
-        { "revHighCut", &revHighCut }, { "echoLowCut", &echoLowCut }, { "echoHighCut", &echoHighCut },
-        { "effectVolume", &effectVolume }, { "centreMusicVolume", &centreMusicVolume },
-        { "centreMicVolume", &centreMicVolume }, { "centreEffectIn", &centreEffectIn },
-        { "subLowCut", &subLowCut }, { "subHighCut", &subHighCut }, { "subMicVolume", &subMicVolume },
-        { "subVolume", &subVolume }, { "subInvert", &subInvert },
-        { "surroundMusicVolume", &surroundMusicVolume }, { "surroundMicVolume", &surroundMicVolume },
-        { "surroundEffectIn", &surroundEffectIn }, { "surroundVolume", &surroundVolume },
-        { "musicPowerOnVolume", &musicPowerOnVolume }, { "musicMaxVolume", &musicMaxVolume },
-        { "micPowerOnVolume", &micPowerOnVolume }, { "micMaxVolume", &micMaxVolume },
-        { "effectPowerOnVolume", &effectPowerOnVolume }, { "effectMaxVolume", &effectMaxVolume },
-        { "systemMute", &systemMute }, { "panelLock", &panelLock }, { "musicExtra", &musicExtra },
-        { "micExtra1", &micExtra1 }, { "micExtra2", &micExtra2 }, { "effectExtra", &effectExtra },
-        { "currentMode", &currentMode },
-    };
-    for (int i = 0; i < EffectParamCount; ++i) {
-        ints.push_back({ QStringLiteral("echoEchoParams[%1]").arg(i), &echoEchoParams[i] });
-        ints.push_back({ QStringLiteral("echoRevParams[%1]").arg(i), &echoRevParams[i] });
-    }
+    static const std::vector<NamedInt> ints = [] {
+        std::vector<NamedInt> list = {
+            { "musicOutLimit", &musicOutLimit }, { "musicExciter", &musicExciter },
+            { "musicVolume", &musicVolume }, { "musicKey", &musicKey }, { "musicInput", &musicInput },
+            { "micLowCut", &micLowCut }, { "micFeedback", &micFeedback }, { "micHCurve", &micHCurve },
+            { "micVolume", &micVolume }, { "effectMode", &effectMode }, { "revLowCut", &revLowCut },
+            { "revHighCut", &revHighCut }, { "echoLowCut", &echoLowCut }, { "echoHighCut", &echoHighCut },
+            { "effectVolume", &effectVolume }, { "centreMusicVolume", &centreMusicVolume },
+            { "centreMicVolume", &centreMicVolume }, { "centreEffectIn", &centreEffectIn },
+            { "subLowCut", &subLowCut }, { "subHighCut", &subHighCut }, { "subMicVolume", &subMicVolume },
+            { "subVolume", &subVolume }, { "subInvert", &subInvert },
+            { "surroundMusicVolume", &surroundMusicVolume }, { "surroundMicVolume", &surroundMicVolume },
+            { "surroundEffectIn", &surroundEffectIn }, { "surroundVolume", &surroundVolume },
+            { "musicPowerOnVolume", &musicPowerOnVolume }, { "musicMaxVolume", &musicMaxVolume },
+            { "micPowerOnVolume", &micPowerOnVolume }, { "micMaxVolume", &micMaxVolume },
+            { "effectPowerOnVolume", &effectPowerOnVolume }, { "effectMaxVolume", &effectMaxVolume },
+            { "systemMute", &systemMute }, { "panelLock", &panelLock }, { "musicExtra", &musicExtra },
+            { "micExtra1", &micExtra1 }, { "micExtra2", &micExtra2 }, { "effectExtra", &effectExtra },
+            { "currentMode", &currentMode },
+        };
+        for (int i = 0; i < EffectParamCount; ++i) {
+            list.push_back({ QStringLiteral("echoEchoParams[%1]").arg(i), &echoEchoParams[i] });
+            list.push_back({ QStringLiteral("echoRevParams[%1]").arg(i), &echoRevParams[i] });
+        }
+        return list;
+    }();
     return ints;
 }
 
-// The whole store as name -> value; equaliser fields are named like "gain[c][b]".
-inline QMap<QString, double> storeValues()
+// Every value of the store by name; equaliser fields are named like "gain[c][b]".
+// The names are built once: the sanitizers make each allocation expensive.
+class StoreValues
 {
-    QMap<QString, double> values;
-    for (const NamedInt &n : storeInts())
-        values.insert(n.name, *n.value);
-    for (int c = 0; c < ChannelCount; ++c) {
-        const EqChannelRecord &r = eqChannels[c];
-        for (int b = 0; b < MaxBands; ++b) {
-            values.insert(QStringLiteral("gain[%1][%2]").arg(c).arg(b), r.gain[b]);
-            values.insert(QStringLiteral("q[%1][%2]").arg(c).arg(b), r.q[b]);
-            values.insert(QStringLiteral("freq[%1][%2]").arg(c).arg(b), r.freq[b]);
+public:
+    StoreValues()
+    {
+        values.reserve(names().size());
+        for (const NamedInt &n : storeInts())
+            values.push_back(*n.value);
+        for (const EqChannelRecord &r : eqChannels) {
+            for (int b = 0; b < MaxBands; ++b) {
+                values.push_back(r.gain[b]);
+                values.push_back(r.q[b]);
+                values.push_back(r.freq[b]);
+            }
+            for (double v : { double(r.eqMode), double(r.bypass), double(r.bandCount),
+                              double(r.hpfFreq), double(r.lpfFreq) })
+                values.push_back(v);
         }
-        values.insert(QStringLiteral("eqMode[%1]").arg(c), r.eqMode);
-        values.insert(QStringLiteral("bypass[%1]").arg(c), r.bypass);
-        values.insert(QStringLiteral("bandCount[%1]").arg(c), r.bandCount);
-        values.insert(QStringLiteral("hpfFreq[%1]").arg(c), r.hpfFreq);
-        values.insert(QStringLiteral("lpfFreq[%1]").arg(c), r.lpfFreq);
     }
-    return values;
+
+    double value(const QString &name) const { return values.at(size_t(names().indexOf(name))); }
+
+    // Names whose values differ from those of other.
+    QStringList changedFrom(const StoreValues &other) const
+    {
+        QStringList changed;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i] != other.values[i])
+                changed << names().at(int(i));
+        }
+        return changed;
+    }
+
+private:
+    static const QStringList &names()
+    {
+        static const QStringList list = [] {
+            QStringList l;
+            for (const NamedInt &n : storeInts())
+                l << n.name;
+            for (int c = 0; c < ChannelCount; ++c) {
+                for (int b = 0; b < MaxBands; ++b) {
+                    for (const char *field : { "gain", "q", "freq" })
+                        l << QStringLiteral("%1[%2][%3]").arg(QLatin1String(field)).arg(c).arg(b);
+                }
+                for (const char *field : { "eqMode", "bypass", "bandCount", "hpfFreq", "lpfFreq" })
+                    l << QStringLiteral("%1[%2]").arg(QLatin1String(field)).arg(c);
+            }
+            return l;
+        }();
+        return list;
+    }
+
+    std::vector<double> values;
+};
+
+inline StoreValues storeValues()
+{
+    return StoreValues();
 }
 
-// Names whose values differ between two storeValues() results.
-inline QStringList changedFields(const QMap<QString, double> &before, const QMap<QString, double> &after)
+// Names whose values differ between two snapshots.
+inline QStringList changedFields(const StoreValues &before, const StoreValues &after)
 {
-    QStringList changed;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (after.value(it.key()) != it.value())
-            changed << it.key();
-    }
-    return changed;
+    return after.changedFrom(before);
 }
 
 // A copy of the whole store, to put it back between cases.
@@ -98,7 +136,7 @@ public:
     }
     void restore() const
     {
-        const std::vector<NamedInt> named = storeInts();
+        const std::vector<NamedInt> &named = storeInts();
         for (size_t i = 0; i < named.size(); ++i)
             *named[i].value = ints[i];
         std::copy(std::begin(records), std::end(records), eqChannels);
