@@ -1,21 +1,15 @@
 #include "chartgeometry.h"
 
 #include <algorithm>
-#include <optional>
-
-namespace {
-struct Exit
-{
-    float x;
-    float edgeY;
-};
-} // namespace
 
 QVector<QPolygonF> visibleCurveRuns(const QPolygonF &points, const PlotEdges &edges)
 {
     QVector<QPolygonF> runs;
     QPolygonF run;
-    std::optional<Exit> exit;
+    // Where the curve was last seen outside the plot, and on which edge.
+    bool outside = false;
+    float exitX = 0;
+    float exitY = 0;
     bool started = false;
 
     for (const QPointF &p : points) {
@@ -26,7 +20,9 @@ QVector<QPolygonF> visibleCurveRuns(const QPolygonF &points, const PlotEdges &ed
         const bool above = started ? y <= edges.top : y < edges.top;
         if (below || above) {
             const float edgeY = below ? edges.bottomPx : edges.top;
-            exit = Exit { x, edgeY };
+            outside = true;
+            exitX = x;
+            exitY = edgeY;
             if (started && !run.isEmpty()) {
                 run << QPointF(x, edgeY);
                 runs << run;
@@ -34,9 +30,9 @@ QVector<QPolygonF> visibleCurveRuns(const QPolygonF &points, const PlotEdges &ed
             }
             continue;
         }
-        if (run.isEmpty() && exit) {
-            run << QPointF(exit->x, exit->edgeY);
-            exit.reset();
+        if (run.isEmpty() && outside) {
+            run << QPointF(exitX, exitY);
+            outside = false;
         }
         run << p;
         started = true;

@@ -78,19 +78,24 @@ float bandCurveFrequency(int i)
     return logFrequency(i, 24);
 }
 
-float peakingDb(float f, float f0, float q, float a)
+namespace {
+struct Complex
+{
+    float re;
+    float im;
+};
+
+Complex peaking(float f, float f0, float q, float a)
 {
     const float x = f / f0;
     const float r = 1.0f - x * x;
     const float xq = x / q;
     const float dImag = x / (a * q);
     const float d = dImag * dImag + r * r;
-    const float re = (r * r + xq * xq) / d;
-    const float im = (a * r * x / q - r * x / (a * q)) / d;
-    return magnitudeDb(re, im);
+    return { (r * r + xq * xq) / d, (a * r * x / q - r * x / (a * q)) / d };
 }
 
-float lowShelfDb(float f, float f0, float q, float a)
+Complex lowShelf(float f, float f0, float q, float a)
 {
     const float x = f / f0;
     const float sqrtA = std::sqrt(a);
@@ -98,9 +103,88 @@ float lowShelfDb(float f, float f0, float q, float a)
     const float xq = x / q;
     const float t = a * xq * xq;
     const float d = r * r + t;
-    const float re = a * (t + (a - x * x) * r) / d;
-    const float im = a * (x * sqrtA * (r - a + x * x) / q) / d;
-    return magnitudeDb(re, im);
+    return { a * (t + (a - x * x) * r) / d, a * (x * sqrtA * (r - a + x * x) / q) / d };
+}
+
+// |H|^2 of band `band`, shaped by the band's shape word.
+float bandPower(const ChartParamBlock &block, int band, float f, float a)
+{
+    const float f0 = block.freq[band];
+    const float q = block.q[band];
+    Complex h;
+    if (band == 0 && block.bandType[0] == BandShapeShelf)
+        h = lowShelf(f, f0, q, a);
+    else if (band == 3 && block.bandType[3] == BandShapeShelf)
+        h = lowShelf(f0, f, q, a);
+    else
+        h = peaking(f, f0, q, a);
+    return h.re * h.re + h.im * h.im;
+}
+
+// Sums the dB of many |H|^2 factors with few logarithms: factors are multiplied while
+// the product stays far inside the float range, and its dB is taken when it leaves it.
+class PowerSum
+{
+public:
+    void add(float power)
+    {
+        if (power < 1e-20f || power > 1e20f) {
+            m_db += powerDb(power);
+            return;
+        }
+        m_product *= power;
+        if (m_product < 1e-15f || m_product > 1e15f) {
+            m_db += powerDb(m_product);
+            m_product = 1.0f;
+        }
+    }
+    float db() const { return m_db + powerDb(m_product); }
+
+private:
+    float m_product = 1.0f;
+    float m_db = 0.0f;
+};
+
+struct CurveTables
+{
+    float freq[CurvePointCount];
+    float logFreq[CurvePointCount];
+};
+
+const CurveTables &curveTables()
+{
+    static const CurveTables tables = [] {
+        CurveTables t;
+        for (int k = 0; k < CurvePointCount; ++k) {
+            t.freq[k] = curveFrequency(CurveFirstIndex + k);
+            t.logFreq[k] = std::log(t.freq[k]);
+        }
+        return t;
+    }();
+    return tables;
+}
+} // namespace
+
+const float *curveFrequencies()
+{
+    return curveTables().freq;
+}
+
+const float *curveLogFrequencies()
+{
+    return curveTables().logFreq;
+}
+
+float peakingDb(float f, float f0, float q, float a)
+{
+    const Complex h = peaking(f, f0, q, a);
+    return magnitudeDb(h.re, h.im);
+}
+
+float lowShelfDb(float f, float f0, float q, float a)
+{
+    const Complex h = lowShelf(f, f0, q, a);
+    return magnitudeDb(h.re, h.im);
 }
 
 float highShelfDb(float f, float f0, float q, float a)
@@ -155,13 +239,19 @@ void responseCurveDb(const ChartParamBlock &block, const CrossoverSections &hpf,
     float amplitude[ChartBandCount];
     for (int j = 0; j < bands; ++j)
         amplitude[j] = bandAmplitude(block.gain[j]);
-    for (int i = CurveFirstIndex; i <= CurveLastIndex; ++i) {
-        const float f = curveFrequency(i);
-        float total = 0.0f;
+    const float *freqs = curveFrequencies();
+    for (int k = 0; k < CurvePointCount; ++k) {
+        const float f = freqs[k];
+        PowerSum sum;
         for (int j = 0; j < bands; ++j)
-            total += bandTermDb(block, j, f, amplitude[j]);
-        total += crossoverTermDb(f, block.hpfFreq, hpf, block.lpfFreq, lpf);
-        out[i - CurveFirstIndex] = total;
+            sum.add(bandPower(block, j, f, amplitude[j]));
+        for (int s = 0; s < 4; ++s) {
+            if (hpf[s] != 0.0f)
+                sum.add(secondOrderPower(block.hpfFreq / f, hpf[s]));
+            if (lpf[s] != 0.0f)
+                sum.add(secondOrderPower(f / block.lpfFreq, lpf[s]));
+        }
+        out[k] = sum.db();
     }
 }
 

@@ -89,6 +89,10 @@ float curveFrequency(int i);
 // Frequency of point i of a band's own response (24 per octave), at most 20000 Hz.
 float bandCurveFrequency(int i);
 
+// The CurvePointCount frequencies of the whole response and their natural logarithms.
+const float *curveFrequencies();
+const float *curveLogFrequencies();
+
 // Band terms in dB at f; a = 10^(gain/40).
 float peakingDb(float f, float f0, float q, float a);
 float lowShelfDb(float f, float f0, float q, float a);
@@ -105,7 +109,10 @@ float bandTermDb(const ChartParamBlock &block, int band, float f, float a);
 float crossoverTermDb(float f, float hpfFreq, const CrossoverSections &hpf,
                       float lpfFreq, const CrossoverSections &lpf);
 
-// The whole response at the CurvePointCount frequencies from CurveFirstIndex on.
+// The whole response at the CurvePointCount frequencies from CurveFirstIndex on: the
+// sum of every band term and crossover section. The |H|^2 factors are multiplied in
+// float while the product stays well inside the float range, so a point takes a few
+// logarithms instead of one per term; the result is the per-term sum to within 1e-5 dB.
 void responseCurveDb(const ChartParamBlock &block, const CrossoverSections &hpf,
                      const CrossoverSections &lpf, float *out);
 // Band `band` alone at the BandCurvePointCount frequencies from BandCurveFirstIndex on.

@@ -199,8 +199,11 @@ void Chartview::computeCurve()
     responseCurveDb(m_block, m_hpfSections, m_lpfSections, db);
     m_curvePoints.clear();
     m_curvePoints.reserve(CurvePointCount);
-    for (int k = 0; k < CurvePointCount; ++k)
-        m_curvePoints << mapToPlot(curveFrequency(CurveFirstIndex + k), db[k]);
+    const float *logFreqs = curveLogFrequencies();
+    for (int k = 0; k < CurvePointCount; ++k) {
+        const float x = (logFreqs[k] - ln20) * m_pxPerNeper + m_plotLeft;
+        m_curvePoints << QPointF(x, (float(chartGainMax) - db[k]) * m_pxPerDb + m_plotTop);
+    }
 }
 
 void Chartview::computeBandCurve(int band)

@@ -253,7 +253,7 @@ private slots:
         responseCurveDb(block, hpf, lpf, db);
         for (int k = 0; k < CurvePointCount; ++k) {
             const float f = curveFrequency(CurveFirstIndex + k);
-            QCOMPARE(db[k], crossoverTermDb(f, 300, hpf, 3000, lpf));
+            QVERIFY(std::abs(db[k] - crossoverTermDb(f, 300, hpf, 3000, lpf)) < 1e-4f);
         }
     }
 

@@ -48,6 +48,8 @@ private slots:
         r.hpfFreq = 30;
         r.lpfFreq = 400;
         selectedBandIndex = 2;
+        m_charts[ChannelSub]->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_charts[ChannelSub].get()));
 
         loadChannelIntoChart(ChannelSub);
 
@@ -75,33 +77,43 @@ private slots:
     {
         QTest::addColumn<int>("hpfShown");
         QTest::addColumn<int>("lpfShown");
+        QTest::addColumn<int>("lpfPickSwitch");
         QTest::addColumn<QByteArray>("switches");
-        QTest::newRow("high-pass only") << 1 << 0 << QByteArray("\1\1\1\0", 4);
-        QTest::newRow("low-pass only") << 0 << 1 << QByteArray("\1\1\0\1", 4);
-        QTest::newRow("neither") << 0 << 0 << QByteArray("\0\1\0\0", 4);
-        QTest::newRow("both") << 2 << 1 << QByteArray("\1\1\1\1", 4);
+        QTest::newRow("high-pass only") << 1 << 0 << 1 << QByteArray("\1\1\1\0", 4);
+        QTest::newRow("low-pass only") << 0 << 1 << 1 << QByteArray("\1\1\0\1", 4);
+        QTest::newRow("neither") << 0 << 0 << 1 << QByteArray("\0\1\0\0", 4);
+        QTest::newRow("both") << 2 << 1 << 1 << QByteArray("\1\1\1\1", 4);
+        QTest::newRow("low-pass switch off") << 1 << 0 << 0 << QByteArray("\1\0\1\0", 4);
     }
 
     void chartSwitches()
     {
         QFETCH(int, hpfShown);
         QFETCH(int, lpfShown);
+        QFETCH(int, lpfPickSwitch);
         QFETCH(QByteArray, switches);
         EqChannelRecord &r = eqChannels[ChannelMusic];
         r.hpfShown = hpfShown;
         r.lpfShown = lpfShown;
+        r.chartSwitches[1] = uint8_t(lpfPickSwitch);
         r.hpfFreq = 100;
         r.lpfFreq = 5000;
         loadChannelIntoChart(ChannelMusic);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(r.chartSwitches), 4), switches);
 
-        // Pickable follows switches 0 and 1, drawn follows switch 2; the low-pass
-        // handle is always drawn.
+        // Switch 0 makes the high-pass handle pickable, switch 1 the low-pass handle;
+        // switch 2 draws the high-pass handle, and the low-pass handle is always drawn.
         Chartview &chart = *m_charts[ChannelMusic];
-        QCOMPARE(!chart.handleSquare(ChartBandCount).isNull(), hpfShown != 0);
-        QVERIFY(!chart.handleSquare(ChartBandCount + 1).isNull());
-        pressAt(chart, chart.handleSquare(ChartBandCount + 1).center());
-        QCOMPARE(selectedBandIndex, switches[0] ? SelectionLpf : SelectionNone);
+        const QRectF hpf = chart.handleSquare(ChartBandCount);
+        const QRectF lpf = chart.handleSquare(ChartBandCount + 1);
+        QCOMPARE(!hpf.isNull(), hpfShown != 0);
+        QVERIFY(!lpf.isNull());
+        pressAt(chart, lpf.center());
+        QCOMPARE(selectedBandIndex, switches[1] ? SelectionLpf : SelectionNone);
+        if (!hpf.isNull()) {
+            pressAt(chart, hpf.center());
+            QCOMPARE(selectedBandIndex, switches[0] ? SelectionHpf : SelectionNone);
+        }
     }
 
     void bypass_data()
