@@ -112,7 +112,7 @@ float crossoverTermDb(float f, float hpfFreq, const CrossoverSections &hpf,
 // The whole response at the CurvePointCount frequencies from CurveFirstIndex on: the
 // sum of every band term and crossover section. The |H|^2 factors are multiplied in
 // float while the product stays well inside the float range, so a point takes a few
-// logarithms instead of one per term; the result is the per-term sum to within 1e-5 dB.
+// logarithms instead of one per term; it matches the per-term sum to within 1e-4 dB.
 void responseCurveDb(const ChartParamBlock &block, const CrossoverSections &hpf,
                      const CrossoverSections &lpf, float *out);
 // Band `band` alone at the BandCurvePointCount frequencies from BandCurveFirstIndex on.
