@@ -10,6 +10,8 @@
 
 LinkProbe::LinkProbe()
 {
+    // No test ever reaches a real serial port or the unit's LAN address.
+    setPorts({});
     useLoopback(0);
     CommunicationThread *l = link();
     connect(this, SIGNAL(CommunicationWrite(QByteArray,QByteArray)), l, SLOT(Write(QByteArray,QByteArray)));

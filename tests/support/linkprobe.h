@@ -13,7 +13,8 @@
 // The tests' end of the device link, wired to the link object the way the windows
 // are: its signals are queued into the link thread, the link's reports are queued
 // back and recorded with time stamps on SimulatedUnit's clock. Constructing it
-// points the network link at 127.0.0.1, so no test can reach the unit's LAN address.
+// empties the list of serial ports the link searches and points the network link
+// at 127.0.0.1, so no test can reach a real port or the unit's LAN address.
 class LinkProbe : public QObject
 {
     Q_OBJECT
