@@ -1,0 +1,419 @@
+#include "communicationthread.h"
+
+#include "unitgreeting.h"
+
+#include "data/alldata.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSerialPortInfo>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// Read tick, and the longer tick for answers too long to arrive within it.
+constexpr int shortReadInterval = 80;
+constexpr int longReadInterval = 200;
+constexpr int longAnswerThreshold = 200;
+// Pacing of serial writes: normal, after 20 and after 50 unanswered read ticks.
+constexpr int normalSendDelay = 50;
+constexpr int slowSendDelay = 70;
+constexpr int slowestSendDelay = 100;
+constexpr int slowTick = 20;
+constexpr int slowestTick = 50;
+// A frame still unanswered when it is due again after this many ticks is given up.
+constexpr int giveUpTick = 50;
+
+// Greeting tries and waits.
+constexpr int greetingTries = 5;
+constexpr int serialGreetingWait = 200;
+constexpr int networkConnectTries = 3;
+constexpr int networkConnectWait = 500;
+constexpr int networkGreetingWait = 300;
+
+// Byte offsets in a frame: length, module, parameter and, for an equaliser band, the band.
+constexpr int lengthOffset = 6;
+constexpr int parameterOffset = 8;
+constexpr int bandOffset = 9;
+constexpr char eqBandLength = 8;
+constexpr char eqBandParameter = 1;
+
+struct UploadBlockSize
+{
+    char number;
+    int length;
+};
+constexpr UploadBlockSize uploadBlocks[] = { { 1, 114 }, { 2, 44 }, { 3, 43 }, { 4, 42 }, { 5, 29 } };
+constexpr char uploadBlockMark = 0x10;
+
+QMutex &listerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+CommunicationThread::SerialPortLister &currentLister()
+{
+    static CommunicationThread::SerialPortLister lister;
+    return lister;
+}
+
+QList<SerialPortListing> listSerialPorts()
+{
+    CommunicationThread::SerialPortLister lister;
+    {
+        QMutexLocker locker(&listerMutex());
+        lister = currentLister();
+    }
+    return lister ? lister() : CommunicationThread::systemSerialPorts();
+}
+
+// The bytes that name a pending write's parameter: length, module and parameter,
+// compared up to the first zero byte. An equaliser band frame adds its band, so
+// that an edit of one band never replaces a pending edit of another.
+bool sameParameter(const QByteArray &a, const QByteArray &b)
+{
+    int last = parameterOffset;
+    if (a.size() > bandOffset && a.at(lengthOffset) == eqBandLength
+        && a.at(parameterOffset) == eqBandParameter)
+        last = bandOffset;
+    for (int i = lengthOffset; i <= last; ++i) {
+        if (i >= a.size() || i >= b.size())
+            return i >= a.size() && i >= b.size();
+        if (a.at(i) != b.at(i))
+            return false;
+        if (a.at(i) == 0 && i <= parameterOffset)
+            return true;
+    }
+    return true;
+}
+
+bool isGreeting(const QByteArray &reply, const char (&answer)[2])
+{
+    return reply.size() >= 2 && reply.at(0) == answer[0] && reply.at(1) == answer[1];
+}
+} // namespace
+
+// Created while the program's statics are initialised, before main; instance()
+// returns an object made earlier by another static initialiser instead.
+CommunicationThread *communicationThread = CommunicationThread::instance();
+
+CommunicationThread *CommunicationThread::instance()
+{
+    if (!communicationThread)
+        communicationThread = new CommunicationThread;
+    return communicationThread;
+}
+
+void CommunicationThread::setSerialPortLister(SerialPortLister lister)
+{
+    QMutexLocker locker(&listerMutex());
+    currentLister() = std::move(lister);
+}
+
+QList<SerialPortListing> CommunicationThread::systemSerialPorts()
+{
+    QList<SerialPortListing> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ports.append({ info.portName(), info.description() });
+    return ports;
+}
+
+CommunicationThread::CommunicationThread()
+{
+    // The thread runs until the process ends; it is never stored or stopped.
+    auto *thread = new QThread;
+    moveToThread(thread);
+    readTimer = new QTimer;
+    sendTimer = new QTimer;
+    readTimer->moveToThread(thread);
+    sendTimer->moveToThread(thread);
+    thread->start(QThread::TimeCriticalPriority);
+
+    connect(readTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
+    connect(sendTimer, &QTimer::timeout, this, &CommunicationThread::timeSend);
+
+    rpFrame = QByteArray::fromHex("A5525035393238" "04" "07010008");
+    rpExpected = QByteArray::fromHex("35820701");
+}
+
+CommunicationThread::~CommunicationThread()
+{
+    if (serialPort && serialPort->isOpen())
+        serialPort->close();
+}
+
+void CommunicationThread::init(int tyle)
+{
+    switch (tyle) {
+    case 100:
+        forcedReopen = true;
+        Q_FALLTHROUGH();
+    case 1:
+        if (SerialPortInit()) {
+            emit CommunicationCheckout(2);
+            connect(serialPort, &QSerialPort::errorOccurred, this,
+                    &CommunicationThread::SerialError, Qt::UniqueConnection);
+            connected = true;
+        } else {
+            emit CommunicationCheckout(-2);
+        }
+        break;
+    case 200:
+        forcedReopen = true;
+        Q_FALLTHROUGH();
+    case 2:
+        if (NetworkInit()) {
+            emit CommunicationCheckout(1);
+            connected = true;
+        } else {
+            emit CommunicationCheckout(-3);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CommunicationThread::SerialPortInit()
+{
+    if (serialPort && serialPort->isOpen() && !forcedReopen) {
+        linkType = LinkSerial;
+        return true;
+    }
+    forcedReopen = false;
+    findCh341Ports();
+    if (candidatePorts.isEmpty())
+        return false;
+    while (!candidatePorts.isEmpty()) {
+        if (openNextPort() && greetSerialPort()) {
+            linkType = LinkSerial;
+            return true;
+        }
+    }
+    if (serialPort && serialPort->isOpen())
+        serialPort->close();
+    return false;
+}
+
+void CommunicationThread::findCh341Ports()
+{
+    candidatePorts.clear();
+    for (const SerialPortListing &port : listSerialPorts()) {
+        if (!port.description.contains(QLatin1String("CH341"), Qt::CaseSensitive))
+            continue;
+        VDEBUG << "portName:" << port.name;
+        candidatePorts.append(port.name);
+    }
+}
+
+bool CommunicationThread::openNextPort()
+{
+    if (candidatePorts.isEmpty())
+        return false;
+    if (!serialPort)
+        serialPort = new QSerialPort;
+    if (serialPort->isOpen())
+        serialPort->close();
+    portName = candidatePorts.takeFirst();
+    serialPort->setPortName(portName);
+    if (!serialPort->open(QIODevice::ReadWrite))
+        return false;
+    serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    serialPort->setDataBits(QSerialPort::Data8);
+    serialPort->setParity(QSerialPort::NoParity);
+    serialPort->setStopBits(QSerialPort::OneStop);
+    serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    return true;
+}
+
+bool CommunicationThread::greetSerialPort()
+{
+    for (int i = 0; i < greetingTries; ++i) {
+        serialPort->write(QByteArray(1, serialGreetingRequest));
+        serialPort->waitForReadyRead(serialGreetingWait);
+        if (isGreeting(serialPort->readAll(), serialGreetingAnswer))
+            return true;
+    }
+    return false;
+}
+
+bool CommunicationThread::NetworkInit()
+{
+    if (!tcpSocket)
+        tcpSocket = new QTcpSocket;
+    else if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
+        tcpSocket->abort();
+    tcpSocket->connectToHost(defaultHost, defaultPort.toUShort(), QIODevice::ReadWrite,
+                             QAbstractSocket::AnyIPProtocol);
+    bool up = false;
+    for (int i = 0; i < networkConnectTries && !up; ++i)
+        up = tcpSocket->waitForConnected(networkConnectWait);
+    if (!up)
+        return false;
+    for (int i = 0; i < greetingTries; ++i) {
+        tcpSocket->write(QByteArray(1, networkGreetingRequest));
+        tcpSocket->waitForReadyRead(networkGreetingWait);
+        if (isGreeting(tcpSocket->readAll(), networkGreetingAnswer)) {
+            linkType = LinkNetwork;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CommunicationThread::SerialError(QSerialPort::SerialPortError error)
+{
+    // A lost adapter reports a resource error. A port that can no longer be read
+    // reports a read error on every notification for as long as it stays open,
+    // which would keep this thread busy for ever: both end the link, reported once.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    if (!serialPort || !serialPort->isOpen())
+        return;
+    VDEBUG << "串口错误：" << int(error);
+    Close();
+    emit CommunicationCheckout(404);
+}
+
+void CommunicationThread::Close()
+{
+    readTimer->stop();
+    sendTimer->stop();
+    expectedQueue.clear();
+    frameQueue.clear();
+    frameInFlight.clear();
+    if (serialPort && serialPort->isOpen())
+        serialPort->close();
+    if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
+        tcpSocket->abort();
+    linkType = LinkNone;
+    tick = 1;
+    connected = false;
+}
+
+void CommunicationThread::Write(QByteArray flag, QByteArray data)
+{
+    VDEBUG << "发送的数据：" << debugHex(data);
+    readInterval = flag.size() > longAnswerThreshold ? longReadInterval : shortReadInterval;
+    if (!connected)
+        return;
+    // The head may already be on the wire; only a later, still pending write of
+    // the same parameter is replaced, so a fast slider sends its last value only.
+    if (frameQueue.size() >= 2 && frameQueue.last().size() == data.size()
+        && sameParameter(frameQueue.last(), data)) {
+        frameQueue.removeLast();
+        expectedQueue.removeLast();
+    }
+    expectedQueue.append(flag);
+    frameQueue.append(data);
+    sendNext();
+}
+
+void CommunicationThread::sendNext()
+{
+    if (frameQueue.isEmpty() || frameQueue.first().isEmpty())
+        return;
+    if (tick == slowTick)
+        sendDelay = slowSendDelay;
+    else if (tick == slowestTick)
+        sendDelay = slowestSendDelay;
+
+    if (frameQueue.first() != frameInFlight) {
+        frameInFlight = frameQueue.first();
+    } else if (tick > giveUpTick) {
+        giveUp();
+        return;
+    }
+
+    if (serialPort && serialPort->isOpen()) {
+        // Whatever arrived while nothing was asked is stale by now.
+        serialPort->readAll();
+        if (!sendTimer->isActive())
+            sendTimer->start(sendDelay);
+    } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
+        tcpSocket->write(frameInFlight);
+    }
+    if (!readTimer->isActive())
+        readTimer->start(readInterval);
+}
+
+void CommunicationThread::giveUp()
+{
+    if (linkType == LinkSerial)
+        emit CommunicationCheckout(-1);
+    else if (linkType == LinkNetwork)
+        emit CommunicationCheckout(-11);
+    Close();
+    VDEBUG << "error error error error error error error error error error error error error error error !";
+}
+
+void CommunicationThread::timeSend()
+{
+    if (serialPort && serialPort->isOpen())
+        serialPort->write(frameInFlight);
+    sendTimer->stop();
+}
+
+QByteArray CommunicationThread::readAvailable()
+{
+    if (serialPort && serialPort->isOpen() && linkType == LinkSerial)
+        return serialPort->readAll();
+    if (linkType == LinkNetwork && tcpSocket
+        && tcpSocket->state() == QAbstractSocket::ConnectedState)
+        return tcpSocket->readAll();
+    return QByteArray();
+}
+
+void CommunicationThread::timerRead()
+{
+    const QByteArray data = readAvailable();
+    if (!frameInFlight.isEmpty())
+        ++tick;
+    if (!data.isEmpty()) {
+        VDEBUG << "机器：" << debugHex(data);
+        if (acceptsAnswer(data)) {
+            acceptAnswer(data);
+            return;
+        }
+    }
+    if (tick % 2 == 0)
+        sendNext();
+}
+
+bool CommunicationThread::acceptsAnswer(const QByteArray &data) const
+{
+    if (expectedQueue.isEmpty())
+        return false;
+    const QByteArray &expected = expectedQueue.first();
+    if (data.contains(expected))
+        return true;
+    // An upload block is known by its first two bytes and its length; the filler
+    // of its expected acknowledgement is never compared.
+    for (const UploadBlockSize &block : uploadBlocks) {
+        if (expected.size() == block.length && data.size() >= block.length
+            && expected.at(0) == uploadBlockMark && expected.at(1) == block.number
+            && data.at(0) == uploadBlockMark && data.at(1) == block.number)
+            return true;
+    }
+    return false;
+}
+
+void CommunicationThread::acceptAnswer(const QByteArray &data)
+{
+    frameInFlight.clear();
+    tick = 1;
+    expectedQueue.removeFirst();
+    if (!frameQueue.isEmpty())
+        frameQueue.removeFirst();
+    readTimer->stop();
+    sendDelay = normalSendDelay;
+    sendNext();
+    emit ReadyRead(data);
+}
+
+void CommunicationThread::timer_RP_slot()
+{
+    Write(rpExpected, rpFrame);
+}

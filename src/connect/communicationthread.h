@@ -1,0 +1,101 @@
+#pragma once
+
+#include "serialportlisting.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class QTcpSocket;
+class QTimer;
+
+// The device link: opens the serial bridge (or a TCP connection) to the unit, greets
+// it, sends the frames the windows hand over one at a time, paces and resends them,
+// and passes the accepted answers back. It lives in a thread of its own from static
+// initialisation to the end of the process; everything else talks to it through
+// queued signals and slots, except for the two atomics the GUI thread reads.
+class CommunicationThread : public QObject
+{
+    Q_OBJECT
+public:
+    enum LinkType { LinkNone = 0, LinkSerial = 1, LinkNetwork = 2 };
+
+    // Lists the machine's serial ports; the link picks its candidates from this list.
+    using SerialPortLister = std::function<QList<SerialPortListing>()>;
+
+    // The one link object (created during static initialisation).
+    static CommunicationThread *instance();
+    // Replaces the list of serial ports the link searches; an empty function restores the system's list.
+    static void setSerialPortLister(SerialPortLister lister);
+    // The serial ports the system reports, with their descriptions.
+    static QList<SerialPortListing> systemSerialPorts();
+
+    // The serial port object (null before the first serial opening); it lives in the link thread.
+    QSerialPort *port() const { return serialPort; }
+
+    // A link is open and frames are accepted. Written by the link thread only.
+    std::atomic<bool> connected { false };
+    // The LinkType of the open link. Written by the link thread only.
+    std::atomic<int> linkType { LinkNone };
+
+signals:
+    // Reports a link status: 2/1 serial/network open, -2/-3 opening failed,
+    // -1/-11 serial/network frame given up, 404 serial port lost.
+    void CommunicationCheckout(int num);
+    // One accepted answer of the unit, exactly as read.
+    void ReadyRead(QByteArray);
+
+public slots:
+    // Opens the link a LinkRequest asks for (1, 100 serial; 2, 200 network) and reports the status.
+    void init(int tyle);
+    // Opens and greets the network link; true when the unit answered.
+    bool NetworkInit();
+    // Finds, opens and greets a CH341 serial port; true when a unit answered.
+    bool SerialPortInit();
+    // Ends the link: stops the timers, drops every queued frame, closes port and socket.
+    void Close();
+    // Queues a frame (data) with the acknowledgement it expects (flag).
+    void Write(QByteArray flag, QByteArray data);
+    // Read tick: takes what arrived, accepts the expected answer, repeats unanswered frames.
+    void timerRead();
+    // Writes the frame in flight to the serial port after the pacing delay.
+    void timeSend();
+    // Queues the fixed service frame.
+    void timer_RP_slot();
+    // Closes the link when the serial port is lost or can no longer be read.
+    void SerialError(QSerialPort::SerialPortError error);
+
+private:
+    CommunicationThread();
+    ~CommunicationThread() override;
+
+    void sendNext();
+    bool openNextPort();
+    void findCh341Ports();
+    bool greetSerialPort();
+    bool acceptsAnswer(const QByteArray &data) const;
+    void acceptAnswer(const QByteArray &data);
+    void giveUp();
+    QByteArray readAvailable();
+
+    QSerialPort *serialPort = nullptr;
+    QTcpSocket *tcpSocket = nullptr;
+    int tick = 1;
+    int readInterval = 80;
+    int sendDelay = 50;
+    bool forcedReopen = false;
+    QByteArray frameInFlight;
+    QList<QByteArray> expectedQueue;
+    QTimer *readTimer = nullptr;
+    QTimer *sendTimer = nullptr;
+    QList<QByteArray> frameQueue;
+    QStringList candidatePorts;
+    QByteArray rpFrame;
+    QByteArray rpExpected;
+    QString portName;
+};

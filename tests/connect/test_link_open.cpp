@@ -1,0 +1,199 @@
+#include "connect/communicationthread.h"
+#include "data/alldata.h"
+#include "support/linkprobe.h"
+#include "support/simulatedunit.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// Opening the link: the port search, the greetings and the status codes.
+class TestLinkOpen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serialOpen_data();
+    void serialOpen();
+    void secondCandidateGreetedWhenFirstSilent();
+    void reopenRequests();
+    void unknownRequestChangesNothing();
+    void networkOpen();
+    void networkFailure_data();
+    void networkFailure();
+
+private:
+    static void settle()
+    {
+        LinkProbe::sync();
+        QTest::qWait(50);
+    }
+};
+
+void TestLinkOpen::serialOpen_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("greetings");
+
+    QTest::newRow("greeted") << true << "USB-SERIAL CH341" << false << 2 << 1;
+    QTest::newRow("no port") << false << "USB-SERIAL CH341" << false << -2 << 0;
+    QTest::newRow("silent port") << true << "USB-SERIAL CH341" << true << -2 << 5;
+    QTest::newRow("lower-case ch341") << true << "USB-SERIAL ch341" << false << -2 << 0;
+    QTest::newRow("other adapter") << true << "USB Serial Port" << false << -2 << 0;
+}
+
+void TestLinkOpen::serialOpen()
+{
+    QFETCH(bool, listed);
+    QFETCH(QString, description);
+    QFETCH(bool, silent);
+    QFETCH(int, code);
+    QFETCH(int, greetings);
+
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const QString path = unit.startSerial();
+    QVERIFY(!path.isEmpty());
+    unit.setSilent(silent);
+    LinkProbe::setPorts(listed ? QList<SerialPortListing> { { path, description } }
+                               : QList<SerialPortListing>());
+
+    probe.start(1);
+    QVERIFY(probe.waitForReports(1));
+    settle();
+    QCOMPARE(probe.codes(), QList<int> { code });
+    QCOMPARE(LinkProbe::link()->connected.load(), code == 2);
+    QCOMPARE(LinkProbe::link()->linkType.load(), code == 2 ? 1 : 0);
+    QCOMPARE(unit.greetings(), greetings);
+}
+
+void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
+{
+    SimulatedUnit first;
+    SimulatedUnit second;
+    LinkProbe probe;
+    const QString firstPath = first.startSerial();
+    const QString secondPath = second.startSerial();
+    first.setSilent(true);
+    LinkProbe::setPorts({ { firstPath, "USB-SERIAL CH341" }, { secondPath, "USB-SERIAL CH341" } });
+
+    probe.start(1);
+    QVERIFY(probe.waitForReports(1));
+    QCOMPARE(probe.codes(), QList<int> { 2 });
+    QCOMPARE(first.greetings(), 5);
+    QCOMPARE(second.greetings(), 1);
+    // The second port is tried only after the five waits on the first.
+    QVERIFY(second.log().first().time >= first.log().last().time);
+    QVERIFY(second.log().first().time - first.log().first().time >= 4 * 200 - 50);
+
+    // Frames now go to the second unit.
+    const QByteArray frame = buildFrame(FrameParam, ModuleMusic, 6, 10, -1, -1, -1, -1, -1);
+    probe.write(buildExpected(1, AckParam, ModuleMusic, 6), frame);
+    QVERIFY(probe.waitForAnswers(1));
+    QCOMPARE(second.count(frame), 1);
+    QCOMPARE(first.frames().size(), 0);
+}
+
+void TestLinkOpen::reopenRequests()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    QCOMPARE(unit.greetings(), 1);
+
+    // An open port is reported again and left alone.
+    probe.start(1);
+    QVERIFY(probe.waitForReports(2));
+    QCOMPARE(probe.codes(), (QList<int> { 2, 2 }));
+    QCOMPARE(unit.greetings(), 1);
+    QVERIFY(LinkProbe::link()->connected);
+
+    // A forced reopening searches and greets again.
+    probe.start(100);
+    QVERIFY(probe.waitForReports(3));
+    QCOMPARE(probe.codes(), (QList<int> { 2, 2, 2 }));
+    QCOMPARE(unit.greetings(), 2);
+
+    const QByteArray frame = buildFrame(FrameParam, ModuleMusic, 6, 20, -1, -1, -1, -1, -1);
+    probe.write(buildExpected(1, AckParam, ModuleMusic, 6), frame);
+    QVERIFY(probe.waitForAnswers(1));
+    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("35820206"));
+}
+
+void TestLinkOpen::unknownRequestChangesNothing()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const QString path = unit.startSerial();
+    LinkProbe::setCh341Port(path);
+
+    probe.start(7);
+    settle();
+    QVERIFY(probe.codes().isEmpty());
+    QVERIFY(!LinkProbe::link()->connected);
+    QCOMPARE(unit.greetings(), 0);
+
+    QVERIFY(probe.openSerial(path));
+    probe.start(7);
+    probe.start(0);
+    settle();
+    QCOMPARE(probe.codes(), QList<int> { 2 });
+    QVERIFY(LinkProbe::link()->connected);
+    QCOMPARE(LinkProbe::link()->linkType.load(), 1);
+    QCOMPARE(unit.greetings(), 1);
+}
+
+void TestLinkOpen::networkOpen()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const quint16 port = unit.startNetwork();
+    QVERIFY(port != 0);
+    QVERIFY(probe.openNetwork(port));
+    QCOMPARE(LinkProbe::link()->linkType.load(), 2);
+    QVERIFY(LinkProbe::link()->connected);
+    QCOMPARE(unit.greetings(), 1);
+
+    const QByteArray frame = buildFrame(FrameParam, ModuleMic, 7, 30, -1, -1, -1, -1, -1);
+    probe.write(buildExpected(1, AckParam, ModuleMic, 7), frame);
+    QVERIFY(probe.waitForAnswers(1));
+    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("35820307"));
+}
+
+void TestLinkOpen::networkFailure_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("nothing listening") << false;
+    QTest::newRow("silent unit") << true;
+}
+
+void TestLinkOpen::networkFailure()
+{
+    QFETCH(bool, listening);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    quint16 port = 0;
+    if (listening) {
+        port = unit.startNetwork();
+        unit.setSilent(true);
+    } else {
+        // A port that was free a moment ago: nothing answers there.
+        QTcpServer probeServer;
+        QVERIFY(probeServer.listen(QHostAddress::LocalHost, 0));
+        port = probeServer.serverPort();
+    }
+    QVERIFY(port != 0);
+    LinkProbe::useLoopback(port);
+    probe.start(2);
+    QVERIFY(probe.waitForReports(1, 10000));
+    settle();
+    QCOMPARE(probe.codes(), QList<int> { -3 });
+    QVERIFY(!LinkProbe::link()->connected);
+    QCOMPARE(unit.greetings(), listening ? 5 : 0);
+}
+
+QTEST_GUILESS_MAIN(TestLinkOpen)
+#include "test_link_open.moc"

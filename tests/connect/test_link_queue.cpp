@@ -1,0 +1,312 @@
+#include "connect/communicationthread.h"
+#include "data/alldata.h"
+#include "support/linkprobe.h"
+#include "support/simulatedunit.h"
+
+#include <QtTest>
+
+// The send queue, acceptance of answers, resends, giving up and losing the port.
+class TestLinkQueue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writeWhileClosedIsDropped();
+    void pendingWrites_data();
+    void pendingWrites();
+    void acknowledgementAfterLeadingBytes_data();
+    void acknowledgementAfterLeadingBytes();
+    void uploadBlockInOneChunk();
+    void uploadBlockSplitIsNeverAccepted();
+    void giveUp_data();
+    void giveUp();
+    void portError_data();
+    void portError();
+};
+
+namespace {
+QByteArray param(int module, int parameter, int value)
+{
+    return buildFrame(FrameParam, module, parameter, value, -1, -1, -1, -1, -1);
+}
+
+QByteArray volume(int value)
+{
+    return param(ModuleMusic, 6, value);
+}
+
+QByteArray band(int module, int bandIndex, float gain10)
+{
+    return buildFrame(FrameEqBand, module, bandIndex, 10, gain10, 1000, -1, -1, -1);
+}
+
+// What the unit acknowledges a parameter or band frame with: 35 82 module parameter.
+QByteArray ackOf(const QByteArray &frame)
+{
+    return buildExpected(1, AckParam, quint8(frame.at(7)), quint8(frame.at(8)));
+}
+
+// The frames in the order they went out, each run of repetitions counted once.
+QList<QByteArray> distinctRuns(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> runs;
+    for (const QByteArray &frame : frames) {
+        if (runs.isEmpty() || runs.last() != frame)
+            runs.append(frame);
+    }
+    return runs;
+}
+
+// One answered exchange, as every link session begins with (the host-online frame):
+// it leaves the pacing at its normal delay whatever an earlier session left behind.
+void exchangeOnce(SimulatedUnit &unit, LinkProbe &probe)
+{
+    const QByteArray online = buildFrame(FrameHostState, 1, HostOnline, -1, -1, -1, -1, -1, -1);
+    probe.write(buildExpected(1, AckHostState, HostOnline, 255), online);
+    QVERIFY(probe.waitForAnswers(probe.answers().size() + 1));
+    unit.clearLog();
+    probe.clear();
+}
+
+// Whether the link forgot everything it had queued: after reopening, a new frame is
+// the only one that reaches the unit.
+void verifyQueueEmptyAfterReopen(SimulatedUnit &unit, LinkProbe &probe, bool network, quint16 port,
+                                 const QString &path)
+{
+    unit.setSilent(false);
+    unit.clearLog();
+    const int answersBefore = probe.answers().size();
+    QVERIFY(network ? probe.openNetwork(port) : probe.openSerial(path));
+    const QByteArray fresh = param(ModuleMusic, 2, 3);
+    probe.write(ackOf(fresh), fresh);
+    QVERIFY(probe.waitForAnswers(answersBefore + 1));
+    QTest::qWait(300);
+    QCOMPARE(distinctRuns(unit.frames()), QList<QByteArray> { fresh });
+}
+} // namespace
+
+void TestLinkQueue::writeWhileClosedIsDropped()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const QString path = unit.startSerial();
+    probe.write(ackOf(volume(10)), volume(10));
+    LinkProbe::sync();
+    QVERIFY(!LinkProbe::link()->connected);
+
+    QVERIFY(probe.openSerial(path));
+    probe.write(ackOf(volume(20)), volume(20));
+    QVERIFY(probe.waitForAnswers(1));
+    QTest::qWait(300);
+    QCOMPARE(distinctRuns(unit.frames()), QList<QByteArray> { volume(20) });
+}
+
+void TestLinkQueue::pendingWrites_data()
+{
+    QTest::addColumn<QList<QByteArray>>("writes");
+    QTest::addColumn<QList<QByteArray>>("wire");
+
+    const QByteArray limit = param(ModuleMusic, 2, 4);
+    const QByteArray exciter = param(ModuleMusic, 3, 255);
+    QTest::newRow("same parameter collapses to its last value")
+        << QList<QByteArray> { exciter, volume(10), volume(20), volume(30) }
+        << QList<QByteArray> { exciter, volume(30) };
+    QTest::newRow("only the last entry is compared")
+        << QList<QByteArray> { limit, volume(10), exciter, volume(30) }
+        << QList<QByteArray> { limit, volume(10), exciter, volume(30) };
+    QTest::newRow("the frame in flight is never replaced")
+        << QList<QByteArray> { volume(10), volume(20) }
+        << QList<QByteArray> { volume(10), volume(20) };
+    QTest::newRow("edits of two bands are both sent")
+        << QList<QByteArray> { limit, band(ModuleMic, 1, 30), band(ModuleMic, 2, 60) }
+        << QList<QByteArray> { limit, band(ModuleMic, 1, 30), band(ModuleMic, 2, 60) };
+    QTest::newRow("edits of one band collapse")
+        << QList<QByteArray> { limit, band(ModuleMic, 2, 30), band(ModuleMic, 2, 60) }
+        << QList<QByteArray> { limit, band(ModuleMic, 2, 60) };
+    QTest::newRow("band 0 and band 1 differ")
+        << QList<QByteArray> { limit, band(ModuleMusic, 0, -30), band(ModuleMusic, 1, -60) }
+        << QList<QByteArray> { limit, band(ModuleMusic, 0, -30), band(ModuleMusic, 1, -60) };
+}
+
+void TestLinkQueue::pendingWrites()
+{
+    QFETCH(QList<QByteArray>, writes);
+    QFETCH(QList<QByteArray>, wire);
+
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+
+    // Hold the first frame in flight while the others are queued behind it.
+    unit.setSilent(true);
+    probe.write(ackOf(writes.first()), writes.first());
+    QVERIFY(unit.waitForFrames(1));
+    for (int i = 1; i < writes.size(); ++i)
+        probe.write(ackOf(writes.at(i)), writes.at(i));
+    LinkProbe::sync();
+    unit.setSilent(false);
+
+    QVERIFY(probe.waitForAnswers(wire.size()));
+    QTest::qWait(300);
+    QCOMPARE(distinctRuns(unit.frames()), wire);
+    QCOMPARE(probe.answers().size(), wire.size());
+}
+
+void TestLinkQueue::acknowledgementAfterLeadingBytes_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::newRow("serial") << false;
+    QTest::newRow("network") << true;
+}
+
+void TestLinkQueue::acknowledgementAfterLeadingBytes()
+{
+    QFETCH(bool, network);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(network ? probe.openNetwork(unit.startNetwork()) : probe.openSerial(unit.startSerial()));
+    UnitFaults faults;
+    faults.leadingFF = 3;
+    unit.setFaults(faults);
+
+    probe.write(ackOf(volume(40)), volume(40));
+    QVERIFY(probe.waitForAnswers(1));
+    // The chunk is handed over whole, leading bytes included.
+    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("FFFFFF35820206"));
+    QCOMPARE(unit.count(volume(40)), 1);
+}
+
+void TestLinkQueue::uploadBlockInOneChunk()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    // Block 1 is known by 10 01 and its length; its payload is never compared.
+    UnitParameterImage image;
+    for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
+        image.setByte(i, (i * 37 + 11) & 0xFF);
+    unit.setImage(image);
+
+    probe.write(buildExpected(1, AckBlock, -1, -1), buildBlockRequest(1));
+    QVERIFY(probe.waitForAnswers(1));
+    const QByteArray block = probe.answers().first().bytes;
+    QCOMPARE(block.size(), 114);
+    QCOMPARE(block, image.uploadBlock(1));
+    QVERIFY(block.mid(2) != buildExpected(1, AckBlock, -1, -1).mid(2));
+}
+
+void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    UnitFaults faults;
+    faults.splitAt = 60;
+    faults.splitGapMs = 120;
+    exchangeOnce(unit, probe);
+    unit.setFaults(faults);
+
+    probe.write(buildExpected(1, AckBlock, -1, -1), buildBlockRequest(1));
+    QVERIFY(probe.waitForReports(1, 15000));
+    QCOMPARE(probe.codes(), QList<int> { -1 });
+    QVERIFY(probe.answers().isEmpty());
+    // Each half came in its own read, so the request was repeated to the end.
+    QCOMPARE(unit.count(buildBlockRequest(1)), 26);
+}
+
+void TestLinkQueue::giveUp_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("sends");
+    // Over the network every send is written at once, so the second write, which
+    // repeats the frame in flight, adds one transmission.
+    QTest::newRow("serial") << false << -1 << 26;
+    QTest::newRow("network") << true << -11 << 27;
+}
+
+void TestLinkQueue::giveUp()
+{
+    QFETCH(bool, network);
+    QFETCH(int, code);
+    QFETCH(int, sends);
+
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const QString path = network ? QString() : unit.startSerial();
+    const quint16 port = network ? unit.startNetwork() : 0;
+    QVERIFY(network ? probe.openNetwork(port) : probe.openSerial(path));
+    exchangeOnce(unit, probe);
+    unit.setSilent(true);
+
+    const qint64 written = SimulatedUnit::now();
+    probe.write(ackOf(volume(10)), volume(10));
+    probe.write(ackOf(param(ModuleMusic, 3, 0)), param(ModuleMusic, 3, 0));
+    QVERIFY(probe.waitForReports(1, 15000));
+    QTest::qWait(400);
+
+    QCOMPARE(probe.codes(), QList<int> { code });
+    QVERIFY(!LinkProbe::link()->connected);
+    QCOMPARE(LinkProbe::link()->linkType.load(), 0);
+    // Sent once and repeated on every second read tick until given up, and
+    // nothing queued behind it ever went out.
+    QCOMPARE(unit.frames(), QVector<QByteArray>(sends, volume(10)).toList());
+    const qint64 reported = probe.reports().first().time;
+    QVERIFY2(unit.log().last().time <= reported, "the last repetition comes before the report");
+    // About 4.1 s after the write; wide slack for busy machines.
+    QVERIFY2(reported - written >= 3500 && reported - written <= 9000,
+             qPrintable(QString::number(reported - written)));
+
+    verifyQueueEmptyAfterReopen(unit, probe, network, port, path);
+}
+
+void TestLinkQueue::portError_data()
+{
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("adapter removed") << QSerialPort::ResourceError << false << true;
+    // A port that can no longer be read reports this on every notification.
+    QTest::newRow("endless read errors") << QSerialPort::ReadError << true << true;
+    QTest::newRow("endless resource errors") << QSerialPort::ResourceError << true << true;
+    QTest::newRow("timeout ignored") << QSerialPort::TimeoutError << false << false;
+    QTest::newRow("parity error ignored") << QSerialPort::ParityError << false << false;
+}
+
+void TestLinkQueue::portError()
+{
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(bool, repeat);
+    QFETCH(bool, closes);
+
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const QString path = unit.startSerial();
+    QVERIFY(probe.openSerial(path));
+    probe.clear();
+    unit.setSilent(true);
+    probe.write(ackOf(volume(10)), volume(10));
+    probe.write(ackOf(param(ModuleMusic, 3, 0)), param(ModuleMusic, 3, 0));
+    QVERIFY(unit.waitForFrames(1));
+
+    const auto raised = probe.raisePortError(error, repeat);
+    LinkProbe::sync();
+    QTest::qWait(300);
+    LinkProbe::sync();
+
+    if (!closes) {
+        QVERIFY(probe.codes().isEmpty());
+        QVERIFY(LinkProbe::link()->connected);
+        QCOMPARE(raised->load(), 1);
+        return;
+    }
+    QCOMPARE(probe.codes(), QList<int> { 404 });
+    QVERIFY(!LinkProbe::link()->connected);
+    QCOMPARE(LinkProbe::link()->linkType.load(), 0);
+    // The first error closed the port, which ends a flood of them.
+    QCOMPARE(raised->load(), 1);
+    verifyQueueEmptyAfterReopen(unit, probe, false, 0, path);
+}
+
+QTEST_GUILESS_MAIN(TestLinkQueue)
+#include "test_link_queue.moc"

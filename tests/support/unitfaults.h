@@ -1,0 +1,23 @@
+#pragma once
+
+// The faults the simulated unit can be told to show. Every field can be changed
+// while the unit runs; the next answer uses the new values.
+struct UnitFaults
+{
+    // Answers nothing at all, greetings included (frames are still logged).
+    bool silent = false;
+    // Every answer, greetings included, leaves this many milliseconds late.
+    int lateMs = 0;
+    // Above 0: a frame's answer leaves in two writes, the first splitAt bytes at
+    // once and the rest splitGapMs later; meanwhile the unit answers nothing else.
+    int splitAt = 0;
+    int splitGapMs = 120;
+    // FF bytes put in front of every frame's answer.
+    int leadingFF = 0;
+    // Size of the user-mode upload: 199 is the unit's own, 160 the short form the
+    // panel also takes; any other size is a wrong-size answer (cut or zero-padded).
+    int userModeSize = 199;
+    // Every frame's answer is replaced by as many bytes of noise, none of which
+    // can start an acknowledgement (35), an upload block (10) or a leading FF.
+    bool garbage = false;
+};

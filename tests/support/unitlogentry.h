@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+// One thing the simulated unit received: a whole frame, or a one-byte greeting request.
+struct UnitLogEntry
+{
+    qint64 time = 0;        // SimulatedUnit::now() when it was complete
+    QByteArray bytes;
+    bool greeting = false;
+};

@@ -1,0 +1,209 @@
+#include "unitworker.h"
+
+#include "simulatedunit.h"
+
+#include "connect/unitgreeting.h"
+#include "data/frames.h"
+
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+constexpr int headerSize = 6;
+constexpr int lengthOffset = 6;
+constexpr int fullDownloadMark = 0xFE;
+constexpr int fullDownloadPayload = 255;
+constexpr int writeWaitMs = 1000;
+// Bytes noise must never hold: the start of an acknowledgement, of an upload block, a leading FF.
+constexpr quint8 forbiddenNoise[] = { 0x35, 0x10, 0xFF };
+} // namespace
+
+UnitWorker::UnitWorker(SimulatedUnit *unit)
+    : unit(unit)
+{
+}
+
+UnitWorker::~UnitWorker()
+{
+    shutdown();
+}
+
+QString UnitWorker::openSerial()
+{
+    char name[256] = {};
+    termios raw {};
+    cfmakeraw(&raw);
+    if (openpty(&masterFd, &slaveFd, name, &raw, nullptr) != 0)
+        return QString();
+    // The unit keeps a slave descriptor of its own, so the master never reads a
+    // hang-up while the link has its port closed.
+    fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
+    greetingRequest = serialGreetingRequest;
+    greetingAnswer = QByteArray(serialGreetingAnswer, 2);
+    notifier = new QSocketNotifier(masterFd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &UnitWorker::readSerial);
+    return QString::fromLocal8Bit(name);
+}
+
+quint16 UnitWorker::listen()
+{
+    server = new QTcpServer(this);
+    if (!server->listen(QHostAddress::LocalHost, 0))
+        return 0;
+    greetingRequest = networkGreetingRequest;
+    greetingAnswer = QByteArray(networkGreetingAnswer, 2);
+    connect(server, &QTcpServer::newConnection, this, &UnitWorker::acceptClient);
+    return server->serverPort();
+}
+
+void UnitWorker::shutdown()
+{
+    delete notifier;
+    notifier = nullptr;
+    if (masterFd >= 0)
+        ::close(masterFd);
+    if (slaveFd >= 0)
+        ::close(slaveFd);
+    masterFd = slaveFd = -1;
+    delete client;
+    client = nullptr;
+    delete server;
+    server = nullptr;
+}
+
+void UnitWorker::readSerial()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(masterFd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        receive(QByteArray(buffer, int(n)));
+    }
+}
+
+void UnitWorker::acceptClient()
+{
+    while (QTcpSocket *next = server->nextPendingConnection()) {
+        // One link at a time, as on the unit: a new connection replaces the old one.
+        if (client)
+            client->deleteLater();
+        client = next;
+        inbox.clear();
+        connect(client, &QTcpSocket::readyRead, this, [this, next] {
+            if (next == client)
+                receive(client->readAll());
+        });
+    }
+}
+
+void UnitWorker::receive(const QByteArray &bytes)
+{
+    inbox.append(bytes);
+    while (takeNext()) { }
+}
+
+// Takes one greeting request or one whole frame off the input; false when what is
+// left is empty or an incomplete frame. Bytes that start neither are line noise.
+bool UnitWorker::takeNext()
+{
+    if (inbox.isEmpty())
+        return false;
+    if (inbox.at(0) == greetingRequest) {
+        inbox.remove(0, 1);
+        unit->record({ SimulatedUnit::now(), QByteArray(1, greetingRequest), true });
+        answer(greetingAnswer, true);
+        return true;
+    }
+    const int known = qMin(int(inbox.size()), headerSize);
+    if (inbox.left(known) != frameHeader.left(known)) {
+        inbox.remove(0, 1);
+        return true;
+    }
+    if (inbox.size() <= lengthOffset)
+        return false;
+    const int length = quint8(inbox.at(lengthOffset));
+    const int total = lengthOffset + 1 + (length == fullDownloadMark ? fullDownloadPayload : length);
+    if (inbox.size() < total)
+        return false;
+    const QByteArray frame = inbox.left(total);
+    inbox.remove(0, total);
+    unit->record({ SimulatedUnit::now(), frame, false });
+    answer(unit->answerFrame(frame), false);
+    return true;
+}
+
+void UnitWorker::answer(const QByteArray &reply, bool greeting)
+{
+    const UnitFaults faults = unit->faults();
+    if (reply.isEmpty() || faults.silent || splitPending)
+        return;
+    if (faults.lateMs > 0)
+        QTimer::singleShot(faults.lateMs, this, [this, reply, greeting] { deliver(reply, greeting); });
+    else
+        deliver(reply, greeting);
+}
+
+void UnitWorker::deliver(const QByteArray &reply, bool greeting)
+{
+    const UnitFaults faults = unit->faults();
+    if (greeting) {
+        writeOut(reply);
+        return;
+    }
+    QByteArray bytes = faults.garbage ? noise(reply.size()) : reply;
+    bytes.prepend(QByteArray(qMax(0, faults.leadingFF), char(0xFF)));
+    if (faults.splitAt <= 0 || faults.splitAt >= bytes.size()) {
+        writeOut(bytes);
+        return;
+    }
+    writeOut(bytes.left(faults.splitAt));
+    splitPending = true;
+    QTimer::singleShot(faults.splitGapMs, this, [this, rest = bytes.mid(faults.splitAt)] {
+        splitPending = false;
+        writeOut(rest);
+    });
+}
+
+QByteArray UnitWorker::noise(int size)
+{
+    QByteArray bytes;
+    while (bytes.size() < size) {
+        const quint8 b = quint8(random.bounded(256));
+        if (std::find(std::begin(forbiddenNoise), std::end(forbiddenNoise), b) == std::end(forbiddenNoise))
+            bytes.append(char(b));
+    }
+    return bytes;
+}
+
+void UnitWorker::writeOut(const QByteArray &bytes)
+{
+    if (client) {
+        client->write(bytes);
+        client->flush();
+        return;
+    }
+    int done = 0;
+    while (masterFd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(masterFd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += int(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out { masterFd, POLLOUT, 0 };
+            if (::poll(&out, 1, writeWaitMs) <= 0)
+                return;
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
