@@ -1,16 +1,25 @@
-#include "data/alldata.h"
+// Start-up. Before main runs, static initialisation has built the program's global
+// objects: the compiled-in resources register themselves, then come the parameter
+// store's objects, the link object (which starts its own thread) and the chart's
+// colours. C++ orders these only within one source file; none of them depends on
+// another or on the application object, so their order across files does not matter.
 
-#include <QApplication>
-#include <QWidget>
+#include "data/alldata.h"
+#include "mainwindow.h"
+#include "qsingleapplication.h"
+
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    initData();
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.resize(1090, 666);
-    window.setWindowTitle(QStringLiteral("Vorlune"));
-    window.setStyleSheet(QStringLiteral("background:#1E1E1E;"));
-    window.show();
+    QSingleApplication app(argc, argv);
+    if (app.isRunning())
+        return 0;
+
+    MainWindow w;
+    QTranslator *translator = MainWindow::installStartLanguage(&app);
+    w.setWindowTitle(QStringLiteral("Vorlune"));
+    w.setTranslator(translator);
+    w.show();
     return app.exec();
 }

@@ -1,0 +1,143 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "data/alldata.h"
+#include "title.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QThread>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const QString languageKey = QStringLiteral("language");
+const char *const translationFiles[] = { ":/language/ch.qm", ":/language/en.qm" };
+constexpr int translationCount = int(sizeof(translationFiles) / sizeof(translationFiles[0]));
+constexpr int titleBarHeight = 27;
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    // The band editors read their band counts while the tabs are built.
+    initData();
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+
+    mainView = new QWidget(ui->centralWidget);
+    auto *column = new QVBoxLayout(mainView);
+    // Inside the window's 1-pixel border.
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    titleBar = new Title(mainView);
+    titleBar->setFixedHeight(titleBarHeight);
+    column->addWidget(titleBar);
+    column->addStretch(1);
+
+    stackedLayout = new QStackedLayout(ui->centralWidget);
+    stackedLayout->setContentsMargins(0, 0, 0, 0);
+    stackedLayout->addWidget(mainView);
+
+    connect(titleBar, &Title::windowChange, this, &MainWindow::windowChange);
+    connect(titleBar, &Title::titlePull, this, &MainWindow::titlePull);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::setTranslator(QTranslator *translator)
+{
+    this->translator = translator;
+}
+
+QString MainWindow::translationFile(int languageNumber)
+{
+    if (languageNumber < 0 || languageNumber >= translationCount)
+        return QString();
+    return QString::fromLatin1(translationFiles[languageNumber]);
+}
+
+QTranslator *MainWindow::installStartLanguage(QObject *owner)
+{
+    QString value;
+    if (readSetting(settingsFilePath, languageKey, value))
+        languageIndex = value.isNull() ? 1 : value.toInt(nullptr, 10);
+    auto *startTranslator = new QTranslator(owner);
+    const QString file = translationFile(languageIndex);
+    if (!file.isEmpty() && startTranslator->load(file))
+        QCoreApplication::installTranslator(startTranslator);
+    return startTranslator;
+}
+
+void MainWindow::windowChange(int way)
+{
+    switch (way) {
+    case 0:
+        close();
+        break;
+    case 1:
+        showMinimized();
+        break;
+    case 2:
+        showMaximized();
+        break;
+    case 3:
+        showNormal();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::titlePull(QPoint pos)
+{
+    move(frameGeometry().topLeft() + pos);
+}
+
+void MainWindow::LanguageChange(int num)
+{
+    const QString file = translationFile(num);
+    if (translator && !file.isEmpty() && translator->load(file))
+        QCoreApplication::installTranslator(translator);
+    writeSetting(settingsFilePath, languageKey, QString::number(num));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    emit CommunicationWrite(buildExpected(ModuleHost, AckHostState, HostOffline, 255),
+                            buildFrame(FrameHostState, ModuleHost, HostOffline, -1, -1, -1, -1, -1, -1));
+    // The link thread sends the sign-off meanwhile. No interface event is handled during
+    // the wait, so nothing else can reach the link first; the monotonic clock keeps the
+    // wait whole across midnight and clock changes.
+    const QDeadlineTimer deadline(closeWaitMs, Qt::PreciseTimer);
+    while (!deadline.hasExpired())
+        QThread::msleep(std::max<qint64>(1, deadline.remainingTime()));
+    event->accept();
+}
+
+// Only a click answers: Cancel is the default button and there is no escape button.
+bool MainWindow::confirmClose()
+{
+    QMessageBox box(QMessageBox::Information, QLabel::tr("系统"), QLabel::tr("\n你确定要退出系统？\n"),
+                    QMessageBox::NoButton, this);
+    QPushButton *ok = box.addButton(QLabel::tr("确定"), QMessageBox::ActionRole);
+    QPushButton *cancel = box.addButton(QLabel::tr("取消"), QMessageBox::ActionRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
+}

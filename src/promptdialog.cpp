@@ -1,0 +1,82 @@
+#include "promptdialog.h"
+#include "ui_promptdialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+const QString errorPicture = QStringLiteral("border-image: url(:/Image/img/error1.png);");
+const QString devicePicture = QStringLiteral("border-image: url(:/Image/img/devices1.png);");
+
+struct PromptLook
+{
+    const QString *picture;
+    bool withCancel;
+};
+
+const PromptLook promptLooks[] = {
+    { &errorPicture, false },  // PromptError
+    { &devicePicture, false }, // PromptDevice
+    { &errorPicture, true },   // PromptErrorCancel
+};
+constexpr int promptLookCount = int(sizeof(promptLooks) / sizeof(promptLooks[0]));
+
+constexpr int dialogWidth = 404;
+constexpr int dialogHeight = 123;
+constexpr int textPoints = 11;
+} // namespace
+
+PromptDialog::PromptDialog(const QString &title, const QString &text, int type, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::PromptDialog)
+{
+    ui->setupUi(this);
+    setFixedSize(dialogWidth, dialogHeight);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    ui->label->setWordWrap(true);
+    setWindowTitle(title);
+    ui->label->setText(text);
+    // Only the error kind gets its picture here; the others get theirs from setPrompt.
+    if (type == PromptError)
+        ui->pushButton->setStyleSheet(errorPicture);
+    ui->label->setStyleSheet(QStringLiteral("color: rgb(2, 124, 255)"));
+    setTextFont();
+}
+
+PromptDialog::~PromptDialog()
+{
+    delete ui;
+}
+
+void PromptDialog::setPrompt(const QString &title, const QString &text, int type)
+{
+    setWindowTitle(title);
+    ui->label->setText(text);
+    if (type < 0 || type >= promptLookCount)
+        return;
+    const PromptLook &look = promptLooks[type];
+    ui->pushButton->setStyleSheet(*look.picture);
+    QPushButton *cancel = ui->buttonBox->button(QDialogButtonBox::Cancel);
+    cancel->setVisible(look.withCancel);
+    if (look.withCancel)
+        cancel->setText(QLabel::tr("取消"));
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(QLabel::tr("确定"));
+}
+
+// 11 points at the screen's own resolution: the pixel size is what shows.
+void PromptDialog::setTextFont()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int points = std::max(1, screen->availableGeometry().width() / 174);
+    QFont font(QStringLiteral("Microsoft YaHei"), points, 50, false);
+    const int pixels = int(screen->logicalDotsPerInch() * textPoints / 72);
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    ui->label->setFont(font);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class PromptDialog;
+}
+
+// The kind of a message: its picture and its buttons.
+enum PromptType : int {
+    PromptError = 0,       // error picture, OK
+    PromptDevice = 1,      // device picture, OK
+    PromptErrorCancel = 2, // error picture, Cancel and OK
+};
+
+// The application's message box for the unit's exchanges. Each owner keeps one and
+// re-sets it before every message; exec() returns 1 for OK, 0 for Cancel or close.
+class PromptDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PromptDialog(const QString &title, const QString &text, int type, QWidget *parent = nullptr);
+    ~PromptDialog() override;
+
+    // Title, text, picture and buttons of the next message. A type outside PromptType
+    // changes only title and text.
+    void setPrompt(const QString &title, const QString &text, int type);
+
+private:
+    void setTextFont();
+
+    Ui::PromptDialog *ui;
+};

@@ -1,0 +1,98 @@
+#include "qsingleapplication.h"
+
+#include "data/debuglog.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStringList>
+#include <QTextStream>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+const QString instanceOrganisation = QStringLiteral("olvex");
+const QString instanceApplication = QStringLiteral("Vorlune V5.1_ChEn_v2.1");
+constexpr int connectTimeoutMs = 1000;
+constexpr int writeTimeoutMs = 30000;
+// A peer that neither sends nor hangs up is dropped after this long.
+constexpr int peerLifetimeMs = 1000;
+
+QString userTag()
+{
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+} // namespace
+
+QSingleApplication::QSingleApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setOrganizationName(instanceOrganisation);
+    setApplicationName(instanceApplication);
+    const QString name = serverName();
+    if (handOverToRunningInstance(name))
+        running = true;
+    else
+        listenAsFirstInstance(name);
+}
+
+bool QSingleApplication::isRunning() const
+{
+    return running;
+}
+
+QString QSingleApplication::serverName()
+{
+    return instanceOrganisation + instanceApplication + QLatin1Char('-') + userTag();
+}
+
+bool QSingleApplication::handOverToRunningInstance(const QString &name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return false;
+    const QStringList args = arguments();
+    QTextStream stream(&socket);
+    stream << (args.size() >= 2 ? args.last() : QString());
+    stream.flush();
+    socket.waitForBytesWritten(writeTimeoutMs);
+    return true;
+}
+
+void QSingleApplication::listenAsFirstInstance(const QString &name)
+{
+    localServer = new QLocalServer(this);
+    // Owner-only socket: another user can neither reach nor replace this instance.
+    localServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(localServer, &QLocalServer::newConnection, this, &QSingleApplication::newLocalConnection);
+    if (localServer->listen(name))
+        return;
+    // A crashed instance may have left its socket behind.
+    if (localServer->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(name);
+        if (localServer->listen(name))
+            return;
+    }
+    VDEBUG << "单实例监听失败：" << localServer->errorString();
+}
+
+// The peer's argument is read as it arrives, never waited for: the GUI thread keeps running.
+void QSingleApplication::newLocalConnection()
+{
+    QLocalSocket *socket = localServer->nextPendingConnection();
+    if (!socket)
+        return;
+    connect(socket, &QLocalSocket::readyRead, socket, [socket]() {
+        VDEBUG << "另一实例的参数：" << QString::fromUtf8(socket->readAll());
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(peerLifetimeMs, socket, &QObject::deleteLater);
+    emit activateWindow();
+}

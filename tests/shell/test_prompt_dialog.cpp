@@ -1,0 +1,139 @@
+#include "modalanswer.h"
+#include "promptdialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestPromptDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton *button(PromptDialog &d, QDialogButtonBox::StandardButton which)
+    {
+        return d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(which);
+    }
+    static QString picture(PromptDialog &d)
+    {
+        return d.findChild<QPushButton *>(QStringLiteral("pushButton"))->styleSheet();
+    }
+    static QLabel *label(PromptDialog &d) { return d.findChild<QLabel *>(QStringLiteral("label")); }
+
+private slots:
+    void constructedAsOwnersBuildIt()
+    {
+        PromptDialog d(QStringLiteral("错误提示"), QStringLiteral("错误文本"), PromptError);
+        QCOMPARE(d.windowTitle(), QStringLiteral("错误提示"));
+        QCOMPARE(label(d)->text(), QStringLiteral("错误文本"));
+        QVERIFY(picture(d).contains(QLatin1String("error1.png")));
+        QCOMPARE(d.size(), QSize(404, 123));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(label(d)->wordWrap());
+    }
+
+    void setPromptByType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("cancelShown");
+        QTest::newRow("error") << int(PromptError) << "error1.png" << false;
+        QTest::newRow("device") << int(PromptDevice) << "devices1.png" << false;
+        QTest::newRow("error with cancel") << int(PromptErrorCancel) << "error1.png" << true;
+    }
+    // Each type is set up after a message of every other kind, so nothing of the
+    // previous message may survive.
+    void setPromptByType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, picture);
+        QFETCH(bool, cancelShown);
+        for (int before = PromptError; before <= PromptErrorCancel; ++before) {
+            PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+            d.setPrompt(QStringLiteral("before"), QStringLiteral("before"), before);
+            d.setPrompt(QStringLiteral("标题"), QStringLiteral("正文"), type);
+            QCOMPARE(d.windowTitle(), QStringLiteral("标题"));
+            QCOMPARE(label(d)->text(), QStringLiteral("正文"));
+            QVERIFY2(this->picture(d).contains(picture), qPrintable(this->picture(d)));
+            QCOMPARE(!button(d, QDialogButtonBox::Cancel)->isHidden(), cancelShown);
+            QVERIFY(!button(d, QDialogButtonBox::Ok)->isHidden());
+            QCOMPARE(button(d, QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+            if (cancelShown)
+                QCOMPARE(button(d, QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        }
+    }
+
+    void unknownTypeChangesOnlyTitleAndText()
+    {
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), PromptDevice);
+        for (int type : { -1, 3, 7 }) {
+            d.setPrompt(QStringLiteral("c"), QStringLiteral("d"), type);
+            QCOMPARE(d.windowTitle(), QStringLiteral("c"));
+            QCOMPARE(label(d)->text(), QStringLiteral("d"));
+            QVERIFY(picture(d).contains(QLatin1String("devices1.png")));
+            QVERIFY(button(d, QDialogButtonBox::Cancel)->isHidden());
+        }
+    }
+
+    void execResult_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << 0 << 1;
+        QTest::newRow("Cancel") << 1 << 0;
+        QTest::newRow("window closed") << 2 << 0;
+    }
+    void execResult()
+    {
+        QFETCH(int, how);
+        QFETCH(int, result);
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+        d.setPrompt(QStringLiteral("恢复出厂设置"), QStringLiteral("是否恢复出厂设置？"), PromptErrorCancel);
+        d.setModal(true);
+        auto answered = answerNextModal([how](QWidget *w) {
+            auto *dialog = qobject_cast<PromptDialog *>(w);
+            QVERIFY(dialog);
+            if (how == 2)
+                dialog->close();
+            else
+                button(*dialog, how == 0 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        QCOMPARE(d.exec(), result);
+        QVERIFY(*answered);
+    }
+
+    // A message re-set while the dialog is open shows in place.
+    void resetWhileOpen()
+    {
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), PromptErrorCancel);
+        d.setModal(true);
+        answerNextModal([](QWidget *w) {
+            auto *dialog = qobject_cast<PromptDialog *>(w);
+            dialog->setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), PromptDevice);
+            QVERIFY(button(*dialog, QDialogButtonBox::Cancel)->isHidden());
+            QVERIFY(picture(*dialog).contains(QLatin1String("devices1.png")));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("连接完成！"));
+            button(*dialog, QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(d.exec(), 1);
+    }
+
+    void longTextWrapsWithoutGrowing()
+    {
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+        const QString text = QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！"
+                                            "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
+        d.setPrompt(QStringLiteral("设备没反应了！"), text, PromptError);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.size(), QSize(404, 123));
+        QCOMPARE(label(d)->width(), 291);
+        QVERIFY(label(d)->heightForWidth(291) > label(d)->fontMetrics().height());
+    }
+};
+
+QTEST_MAIN(TestPromptDialog)
+#include "test_prompt_dialog.moc"

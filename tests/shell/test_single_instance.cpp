@@ -1,0 +1,133 @@
+#include "qsingleapplication.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Real program instances. Each case gives its instances a temporary directory of its
+// own (short, since a local socket's path is limited to about 100 bytes) and a working
+// directory without settings.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Instance
+    {
+        std::unique_ptr<QProcess> process;
+        QByteArray log;
+    };
+
+    std::unique_ptr<QTemporaryDir> socketDir;
+    std::unique_ptr<QTemporaryDir> workDir;
+    std::vector<std::unique_ptr<Instance>> instances;
+
+    QString socketPath() const { return socketDir->path() + QLatin1Char('/') + QSingleApplication::serverName(); }
+
+    Instance *start(const QStringList &args)
+    {
+        auto instance = std::make_unique<Instance>();
+        auto *p = new QProcess;
+        instance->process.reset(p);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), socketDir->path());
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(workDir->path());
+        p->setProgram(QStringLiteral(VORLUNE_BINARY));
+        p->setArguments(args);
+        Instance *raw = instance.get();
+        connect(p, &QProcess::readyReadStandardError, p, [raw]() { raw->log += raw->process->readAllStandardError(); });
+        p->start();
+        instances.push_back(std::move(instance));
+        return p->waitForStarted(30000) ? raw : nullptr;
+    }
+
+    // Someone listens on the socket (the probe itself hands over an empty text).
+    bool listening() const
+    {
+        QLocalSocket probe;
+        probe.connectToServer(socketPath());
+        return probe.waitForConnected(200);
+    }
+
+    static bool running(Instance *i) { return i->process->state() == QProcess::Running; }
+
+    // The hand-over of a later start: it ends by itself with exit code 0 and the running
+    // instance receives its last argument.
+    void handOver(Instance *first, const QString &argument)
+    {
+        Instance *later = start({ QStringLiteral("ignored"), argument });
+        QVERIFY(later);
+        QVERIFY(later->process->waitForFinished(60000));
+        QCOMPARE(later->process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later->process->exitCode(), 0);
+        QVERIFY(running(first));
+        QTRY_VERIFY_WITH_TIMEOUT(first->log.contains(argument.toUtf8()), 10000);
+    }
+
+private slots:
+    void init()
+    {
+        socketDir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/vorlune-XXXXXX"));
+        workDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(socketDir->isValid() && workDir->isValid());
+        QVERIFY(socketPath().toUtf8().size() < 100);
+    }
+    void cleanup()
+    {
+        for (auto &i : instances) {
+            if (i->process->state() != QProcess::NotRunning) {
+                i->process->kill();
+                i->process->waitForFinished(10000);
+            }
+        }
+        instances.clear();
+    }
+
+    void secondInstanceHandsOverAndExits()
+    {
+        Instance *first = start({});
+        QVERIFY(first);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        handOver(first, QStringLiteral("abc"));
+        handOver(first, QStringLiteral("second-call"));
+    }
+
+    void socketIsOwnerOnly()
+    {
+        Instance *first = start({});
+        QVERIFY(first);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(socketPath()).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(info.st_uid, ::getuid());
+    }
+
+    void staleSocketOfKilledInstanceIsRecovered()
+    {
+        Instance *killed = start({});
+        QVERIFY(killed);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        killed->process->kill();
+        QVERIFY(killed->process->waitForFinished(10000));
+        QVERIFY(QFile::exists(socketPath()));
+        QVERIFY(!listening());
+
+        Instance *next = start({});
+        QVERIFY(next);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        QVERIFY(running(next));
+        handOver(next, QStringLiteral("xyz"));
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "test_single_instance.moc"
