@@ -38,12 +38,11 @@ Title::~Title()
     delete ui;
 }
 
-void Title::setButtonIcon(QAbstractButton *button, const QPixmap &pixmap, QSize size)
+void Title::setButtonIcon(QPushButton *button, const QPixmap &pixmap, QSize size)
 {
     button->setIcon(pixmap);
     button->setIconSize(size);
-    if (auto *push = qobject_cast<QPushButton *>(button))
-        push->setFlat(true);
+    button->setFlat(true);
 }
 
 void Title::on_pushButton_Min_clicked()

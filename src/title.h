@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QWidget>
 
-class QAbstractButton;
+class QPushButton;
 
 namespace Ui {
 class Title;
@@ -38,7 +38,7 @@ private slots:
     void on_pushButton_Close_clicked();
 
 private:
-    void setButtonIcon(QAbstractButton *button, const QPixmap &pixmap, QSize size);
+    void setButtonIcon(QPushButton *button, const QPixmap &pixmap, QSize size);
 
     Ui::Title *ui;
     bool pressed = false;
