@@ -1,8 +1,8 @@
-// Start-up. Before main runs, static initialisation has built the program's global
-// objects: the compiled-in resources register themselves, then come the parameter
-// store's objects, the link object (which starts its own thread) and the chart's
-// colours. C++ orders these only within one source file; none of them depends on
-// another or on the application object, so their order across files does not matter.
+// Start-up. Before main runs, static initialisation builds the program's global objects:
+// the compiled-in resources register themselves, and the parameter store's objects, the
+// link object (which starts its own thread) and the chart's colours are constructed.
+// C++ orders these only within one source file; none of them depends on another or on
+// the application object, so their order across files does not matter.
 
 #include "data/alldata.h"
 #include "mainwindow.h"

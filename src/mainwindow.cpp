@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "connect/communicationthread.h"
 #include "data/alldata.h"
 #include "title.h"
 
@@ -49,6 +50,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(titleBar, &Title::windowChange, this, &MainWindow::windowChange);
     connect(titleBar, &Title::titlePull, this, &MainWindow::titlePull);
+    // Queued: the link object lives in its own thread, which is what lets it send the
+    // sign-off while closeEvent waits.
+    connect(this, &MainWindow::CommunicationWrite, CommunicationThread::instance(), &CommunicationThread::Write);
 }
 
 MainWindow::~MainWindow()

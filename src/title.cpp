@@ -1,6 +1,8 @@
 #include "title.h"
 #include "ui_title.h"
 
+#include "connect/communicationthread.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -21,6 +23,7 @@ Title::Title(QWidget *parent)
     // The bar shows the short version in every language; it has no language handling.
     ui->label_Versions->setText(QStringLiteral("Vorlune") + QStringLiteral(" V5.1_ChEn_v2"));
     connect(ui->pushButton_Img, &MyButton::execClose, this, &Title::on_pushButton_Close_clicked);
+    connect(this, &Title::CommunicationWrite, CommunicationThread::instance(), &CommunicationThread::Write);
 
     minPixmap.load(QStringLiteral(":/Image/img/white_min.png"));
     maxPixmap.load(QStringLiteral(":/Image/img/white_max.png"));

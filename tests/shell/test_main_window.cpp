@@ -1,6 +1,8 @@
 #include "data/alldata.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "support/linkprobe.h"
+#include "support/simulatedunit.h"
 #include "title.h"
 
 #include <QAbstractButton>
@@ -173,6 +175,45 @@ private slots:
         QCOMPARE(writes.count(), 1);
         QCOMPARE(writes.at(0).at(0).toByteArray(), QByteArray::fromHex("35820100"));
         QCOMPARE(writes.at(0).at(1).toByteArray(), frameHeader + QByteArray::fromHex("020100"));
+    }
+
+    // With a serial link open, Cancel sends nothing; OK signs the computer off at the
+    // unit while the window waits, and closes no sooner than the wait.
+    void closeSignsOffAtTheUnit()
+    {
+        SimulatedUnit unit;
+        const QString path = unit.startSerial();
+        QVERIFY(!path.isEmpty());
+        LinkProbe probe;
+        QVERIFY(probe.openSerial(path));
+        probe.write(buildExpected(ModuleHost, AckHostState, HostOnline, 255),
+                    buildFrame(FrameHostState, ModuleHost, HostOnline, -1, -1, -1, -1, -1, -1));
+        QVERIFY(unit.waitForFrames(1));
+        QVERIFY(probe.waitForAnswers(1));
+        QVERIFY(unit.hostOnline());
+        unit.clearLog();
+
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        answerNextModal([](QWidget *box) { answerBox(box, QStringLiteral("取消")); });
+        QVERIFY(!w.close());
+        QTest::qWait(400);
+        LinkProbe::sync();
+        QVERIFY(unit.frames().isEmpty());
+        QVERIFY(w.isVisible());
+
+        answerNextModal([](QWidget *box) { answerBox(box, QStringLiteral("确定")); });
+        const qint64 asked = SimulatedUnit::now();
+        QVERIFY(w.close());
+        const qint64 closed = SimulatedUnit::now();
+        QVERIFY(closed - asked >= MainWindow::closeWaitMs);
+        QVERIFY(unit.waitForFrames(1));
+        QCOMPARE(unit.frames(), QList<QByteArray> { frameHeader + QByteArray::fromHex("020100") });
+        // The frame left while the window was still waiting.
+        QVERIFY(unit.log().constLast().time <= closed);
+        QVERIFY(!unit.hostOnline());
+        probe.close();
     }
 
     void closeFromTitleBarAsks()
