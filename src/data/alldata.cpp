@@ -1,6 +1,7 @@
 #include "alldata.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -120,6 +121,9 @@ constexpr float hiddenBandFreq = 1000.0f;
 
 bool loadIconFont(const QString &resource)
 {
+    // Fonts need the GUI application's font database; a console process has none.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
     const int id = QFontDatabase::addApplicationFont(resource);
     if (id == -1)
         return false;

@@ -119,9 +119,12 @@ private slots:
         QVERIFY(w.isMinimized());
     }
 
-    void frameAndSize()
+    // Building the window fills the store and loads the icon font.
+    void frameSizeAndStore()
     {
         MainWindow w;
+        QCOMPARE(iconFont.family(), QStringLiteral("vorlune-icons"));
+        QCOMPARE(eqChannels[ChannelSurround].bandCount, 5);
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(w.size(), QSize(1090, 666));
         QVERIFY(w.findChild<Title *>());
