@@ -134,7 +134,7 @@ CommunicationThread::CommunicationThread()
     connect(readTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
     connect(sendTimer, &QTimer::timeout, this, &CommunicationThread::timeSend);
 
-    rpFrame = QByteArray::fromHex("A5525035393238" "04" "07010008");
+    rpFrame = QByteArray::fromHex("A55235393238" "04" "07010008");
     rpExpected = QByteArray::fromHex("35820701");
 }
 
@@ -270,6 +270,10 @@ void CommunicationThread::SerialError(QSerialPort::SerialPortError error)
     // which would keep this thread busy for ever: both end the link, reported once.
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
+    // While a port is still being greeted, a failed read only fails the greeting,
+    // and the opening reports its own result.
+    if (error == QSerialPort::ReadError && !connected)
+        return;
     if (!serialPort || !serialPort->isOpen())
         return;
     VDEBUG << "串口错误：" << int(error);
@@ -298,6 +302,9 @@ void CommunicationThread::Write(QByteArray flag, QByteArray data)
     VDEBUG << "发送的数据：" << debugHex(data);
     readInterval = flag.size() > longAnswerThreshold ? longReadInterval : shortReadInterval;
     if (!connected)
+        return;
+    // An empty frame at the head would hold up every frame behind it for good.
+    if (data.isEmpty())
         return;
     // The head may already be on the wire; only a later, still pending write of
     // the same parameter is replaced, so a fast slider sends its last value only.

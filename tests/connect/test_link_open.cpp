@@ -16,6 +16,8 @@ private slots:
     void serialOpen_data();
     void serialOpen();
     void secondCandidateGreetedWhenFirstSilent();
+    void hangUpDuringGreeting_data();
+    void hangUpDuringGreeting();
     void reopenRequests();
     void unknownRequestChangesNothing();
     void networkOpen();
@@ -95,6 +97,48 @@ void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
     QVERIFY(probe.waitForAnswers(1));
     QCOMPARE(second.count(frame), 1);
     QCOMPARE(first.frames().size(), 0);
+}
+
+void TestLinkOpen::hangUpDuringGreeting_data()
+{
+    QTest::addColumn<bool>("secondPort");
+    QTest::addColumn<int>("code");
+    QTest::newRow("only candidate") << false << -2;
+    QTest::newRow("first of two") << true << 2;
+}
+
+// A port that stops reading while it is greeted fails that greeting only: the
+// opening reports its own result once, and the adapter is not reported lost.
+void TestLinkOpen::hangUpDuringGreeting()
+{
+    QFETCH(bool, secondPort);
+    QFETCH(int, code);
+
+    SimulatedUnit earlier;
+    SimulatedUnit dying;
+    SimulatedUnit good;
+    LinkProbe probe;
+    // A session before, so the port object already reports its errors to the link.
+    QVERIFY(probe.openSerial(earlier.startSerial()));
+    probe.close();
+    probe.clear();
+
+    UnitFaults faults;
+    faults.hangUpOnGreeting = true;
+    dying.setFaults(faults);
+    QList<SerialPortListing> ports { { dying.startSerial(), "USB-SERIAL CH341" } };
+    if (secondPort)
+        ports.append({ good.startSerial(), "USB-SERIAL CH341" });
+    LinkProbe::setPorts(ports);
+
+    probe.start(1);
+    QVERIFY(probe.waitForReports(1));
+    settle();
+    QTest::qWait(200);
+    QCOMPARE(probe.codes(), QList<int> { code });
+    QCOMPARE(LinkProbe::link()->connected.load(), code == 2);
+    QVERIFY(dying.greetings() >= 1);
+    QCOMPARE(good.greetings(), secondPort ? 1 : 0);
 }
 
 void TestLinkOpen::reopenRequests()

@@ -21,6 +21,8 @@ private slots:
     void giveUp();
     void portError_data();
     void portError();
+    void lineHungUpWhileOpen();
+    void serviceFrame();
 };
 
 namespace {
@@ -39,10 +41,30 @@ QByteArray band(int module, int bandIndex, float gain10)
     return buildFrame(FrameEqBand, module, bandIndex, 10, gain10, 1000, -1, -1, -1);
 }
 
-// What the unit acknowledges a parameter or band frame with: 35 82 module parameter.
+// What the unit acknowledges a parameter or band frame with: 35 82 module parameter
+// (nothing in particular for a frame too short to name one).
 QByteArray ackOf(const QByteArray &frame)
 {
+    if (frame.size() < 9)
+        return QByteArray();
     return buildExpected(1, AckParam, quint8(frame.at(7)), quint8(frame.at(8)));
+}
+
+// The frames the link's debug lines say it was handed, in order.
+QMutex sentLinesMutex;
+QList<QByteArray> sentLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordSentLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString label = QStringLiteral("发送的数据：");
+    const int at = message.indexOf(label);
+    if (at >= 0) {
+        QMutexLocker locker(&sentLinesMutex);
+        sentLines.append(QByteArray::fromHex(message.mid(at + label.size()).toLatin1()));
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
 }
 
 // The frames in the order they went out, each run of repetitions counted once.
@@ -122,6 +144,9 @@ void TestLinkQueue::pendingWrites_data()
     QTest::newRow("edits of one band collapse")
         << QList<QByteArray> { limit, band(ModuleMic, 2, 30), band(ModuleMic, 2, 60) }
         << QList<QByteArray> { limit, band(ModuleMic, 2, 60) };
+    QTest::newRow("an empty frame holds up nothing")
+        << QList<QByteArray> { limit, QByteArray(), volume(30) }
+        << QList<QByteArray> { limit, volume(30) };
     QTest::newRow("band 0 and band 1 differ")
         << QList<QByteArray> { limit, band(ModuleMusic, 0, -30), band(ModuleMusic, 1, -60) }
         << QList<QByteArray> { limit, band(ModuleMusic, 0, -30), band(ModuleMusic, 1, -60) };
@@ -306,6 +331,59 @@ void TestLinkQueue::portError()
     // The first error closed the port, which ends a flood of them.
     QCOMPARE(raised->load(), 1);
     verifyQueueEmptyAfterReopen(unit, probe, false, 0, path);
+}
+
+// The real thing behind the read-error flood: the line is hung up under an open port.
+void TestLinkQueue::lineHungUpWhileOpen()
+{
+    SimulatedUnit unit;
+    SimulatedUnit next;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    probe.clear();
+    unit.setSilent(true);
+    probe.write(ackOf(volume(10)), volume(10));
+    QVERIFY(unit.waitForFrames(1));
+
+    unit.hangUp();
+    QVERIFY(probe.waitForReports(1));
+    QTest::qWait(300);
+    LinkProbe::sync();
+    QCOMPARE(probe.codes(), QList<int> { 404 });
+    QVERIFY(!LinkProbe::link()->connected);
+    verifyQueueEmptyAfterReopen(next, probe, false, 0, next.startSerial());
+}
+
+// The fixed service frame: 11 bytes behind a header of its own, answered by 35 82 07 01.
+void TestLinkQueue::serviceFrame()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    {
+        QMutexLocker locker(&sentLinesMutex);
+        sentLines.clear();
+    }
+    previousHandler = qInstallMessageHandler(recordSentLines);
+    QMetaObject::invokeMethod(LinkProbe::link(), "timer_RP_slot", Qt::QueuedConnection);
+    LinkProbe::sync();
+    qInstallMessageHandler(previousHandler);
+
+    QByteArray sent;
+    {
+        QMutexLocker locker(&sentLinesMutex);
+        QCOMPARE(sentLines.size(), 1);
+        sent = sentLines.first();
+    }
+    QCOMPARE(sent.size(), 11);
+    QVERIFY(sent.left(6) != frameHeader);
+    QCOMPARE(sent.mid(6), QByteArray::fromHex("0407010008"));
+
+    // The unit does not know the frame; the link waits for 35 82 07 01 all the same.
+    QTest::qWait(150);
+    unit.sendRaw(QByteArray::fromHex("FF35820701"));
+    QVERIFY(probe.waitForAnswers(1));
+    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("FF35820701"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkQueue)

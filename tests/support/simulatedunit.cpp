@@ -160,6 +160,11 @@ void SimulatedUnit::sendRaw(const QByteArray &bytes)
                               Qt::BlockingQueuedConnection);
 }
 
+void SimulatedUnit::hangUp()
+{
+    QMetaObject::invokeMethod(worker, [this] { worker->shutdown(); }, Qt::BlockingQueuedConnection);
+}
+
 qint64 SimulatedUnit::now()
 {
     static QElapsedTimer clock = [] {

@@ -59,6 +59,9 @@ public:
 
     // Writes bytes to the link unasked, at once.
     void sendRaw(const QByteArray &bytes);
+    // Hangs up the line for good, as a bridge pulled out does: an open port then
+    // reports a read error on every notification.
+    void hangUp();
 
     // Milliseconds on the monotonic clock of the log's time stamps.
     static qint64 now();

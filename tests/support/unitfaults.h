@@ -20,4 +20,7 @@ struct UnitFaults
     // Every frame's answer is replaced by as many bytes of noise, none of which
     // can start an acknowledgement (35), an upload block (10) or a leading FF.
     bool garbage = false;
+    // Serial only: on a greeting request the unit hangs up its end of the line and
+    // answers nothing more, as a bridge pulled out during the greeting does.
+    bool hangUpOnGreeting = false;
 };

@@ -122,6 +122,12 @@ bool UnitWorker::takeNext()
     if (inbox.at(0) == greetingRequest) {
         inbox.remove(0, 1);
         unit->record({ SimulatedUnit::now(), QByteArray(1, greetingRequest), true });
+        if (unit->faults().hangUpOnGreeting && !client) {
+            // Not from inside the notifier's own signal, which shutdown deletes.
+            QMetaObject::invokeMethod(this, &UnitWorker::shutdown, Qt::QueuedConnection);
+            inbox.clear();
+            return false;
+        }
         answer(greetingAnswer, true);
         return true;
     }
