@@ -123,7 +123,7 @@ int Tumbler::step() const
 void Tumbler::mousePressEvent(QMouseEvent *event)
 {
     pressed = true;
-    moved = false;
+    dragged = false;
     pressedPos = axisPosition(event);
 }
 
@@ -132,17 +132,16 @@ void Tumbler::mousePressEvent(QMouseEvent *event)
 // first or last item.
 void Tumbler::mouseMoveEvent(QMouseEvent *event)
 {
-    const int position = axisPosition(event);
-    if (pressed && position != pressedPos)
-        moved = true;
     if (listValue.count() < 2 || !pressed)
         return;
+    const int position = axisPosition(event);
     const int idx = listValue.indexOf(currentValue);
     if (idx == 0 && position >= pressedPos)
         return;
     if (idx == listValue.count() - 1 && position <= pressedPos)
         return;
     offset = qBound((-extent()) / percent, position - pressedPos, step());
+    dragged = true;
     reportDragIndex();
     update();
 }
@@ -154,13 +153,13 @@ void Tumbler::mouseReleaseEvent(QMouseEvent *event)
     pressed = false;
     if (listValue.count() < 2)
         return;
-    if (moved) {
+    if (dragged) {
         // The last move may have completed a step that no later move reported.
         settleOffset();
         reportDragIndex();
     }
     const int position = axisPosition(event);
-    if (clickEnable && !moved && position == pressedPos)
+    if (clickEnable && !dragged && position == pressedPos)
         clickOuterThird(position);
     snap();
     update();
@@ -181,8 +180,9 @@ void Tumbler::clickOuterThird(int position)
 }
 
 // An item dragged up past the middle gives way to the next one, one dragged down to
-// the middle to the previous one. Any other displacement is dropped, so the items
-// never rest off centre after a release.
+// the middle to the previous one. The edge is measured for the displacement the
+// release sees, which may be newer than the last paint. Any other displacement is
+// dropped, so the items never rest off centre after a release.
 void Tumbler::snap()
 {
     const int half = extent() / 2;

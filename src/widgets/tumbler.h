@@ -92,7 +92,7 @@ private:
     // The index a drag reported last. Kept per roller, so what one roller reports
     // never depends on drags made on another.
     int lastEmittedIndex = -1;
-    // Whether the pointer moved along the axis since the press. The drag shifts the
-    // reference position by whole steps, so a release there is no click.
-    bool moved = false;
+    // Whether the items followed the pointer since the press. The drag shifts the
+    // reference position by whole steps, so a release there after a drag is no click.
+    bool dragged = false;
 };
