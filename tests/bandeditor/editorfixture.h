@@ -164,6 +164,17 @@ inline QByteArray bandFrame(int module, int band, int q10, int gain10, int index
     return frame;
 }
 
+using FrameList = QList<QByteArray>;
+
+// The frames an editor emitted, in order (the acknowledgements are checked apart).
+inline FrameList sent(const QSignalSpy &spy)
+{
+    FrameList frames;
+    for (const QList<QVariant> &args : spy)
+        frames << args.at(1).toByteArray();
+    return frames;
+}
+
 // The acknowledgement the unit answers a band frame with.
 inline QByteArray bandAck(int module)
 {

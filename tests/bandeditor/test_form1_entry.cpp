@@ -7,18 +7,7 @@
 
 #include <cstring>
 
-using FrameList = QList<QByteArray>;
-Q_DECLARE_METATYPE(FrameList)
-
 namespace {
-// The frames the editor emitted, in order (the acknowledgement is checked apart).
-FrameList sent(const QSignalSpy &spy)
-{
-    FrameList frames;
-    for (const QList<QVariant> &args : spy)
-        frames << args.at(1).toByteArray();
-    return frames;
-}
 
 // Music band 1 as initData leaves it: 134 Hz (scale index 114), Q 1.0, gain 0.
 constexpr int band = 1;

@@ -5,17 +5,7 @@
 
 #include <cstring>
 
-using FrameList = QList<QByteArray>;
-
 namespace {
-FrameList sent(const QSignalSpy &spy)
-{
-    FrameList frames;
-    for (const QList<QVariant> &args : spy)
-        frames << args.at(1).toByteArray();
-    return frames;
-}
-
 // How a step reaches the field: a key, or a wheel notch over it.
 enum Input { KeyUp, KeyDown, WheelUp, WheelDown };
 

@@ -60,7 +60,15 @@ const QString blankLook = QStringLiteral("rgb(70,70,70)");
 class TestForm1Layout : public QObject
 {
     Q_OBJECT
+private:
+    EditorPool pool;
+
 private slots:
+    void cleanupTestCase()
+    {
+        pool.clear();
+    }
+
     void init()
     {
         initData();
@@ -173,26 +181,26 @@ private slots:
     {
         QFETCH(QList<int>, modes);
         QFETCH(bool, editable);
-        EditorWindow w(ChannelSurround);   // five bands
-        QVERIFY(w.open());
+        EditorWindow *w = pool.open(ChannelSurround);   // five bands
+        QVERIFY(w);
         for (int mode : modes)
-            w.editor->setEqMode(mode);
+            w->editor->setEqMode(mode);
 
         // Both the normal and the locked look grey out a disabled field; only the normal
         // one has the blue border of an editable field.
         const QString blueBorder = QStringLiteral("border:2px solid rgb(100,149,237)");
         for (int band = 0; band < 5; ++band) {
-            for (QWidget *edit : { static_cast<QWidget *>(w.freq(band)), static_cast<QWidget *>(w.q(band)) }) {
+            for (QWidget *edit : { static_cast<QWidget *>(w->freq(band)), static_cast<QWidget *>(w->q(band)) }) {
                 QCOMPARE(edit->isEnabled(), editable);
                 QCOMPARE(edit->styleSheet().contains(blueBorder), editable);
                 QVERIFY(edit->styleSheet().contains(QStringLiteral("rgb(190,190,190)")));
             }
-            QVERIFY(w.gain(band)->isEnabled());
-            QVERIFY(w.slider(band)->isEnabled());
+            QVERIFY(w->gain(band)->isEnabled());
+            QVERIFY(w->slider(band)->isEnabled());
         }
         for (int band = 5; band < 10; ++band) {
-            QVERIFY(!w.freq(band)->isEnabled());
-            QVERIFY(w.freq(band)->styleSheet().contains(blankLook));
+            QVERIFY(!w->freq(band)->isEnabled());
+            QVERIFY(w->freq(band)->styleSheet().contains(blankLook));
         }
     }
 
@@ -218,10 +226,10 @@ private slots:
         QFETCH(float, hz);
         QFETCH(float, q10);
         QFETCH(float, gain10);
-        EditorWindow w(ChannelMusic);
-        QVERIFY(w.open());
-        QVERIFY(EditorWindow::focus(w.slider(2)));
-        EqChannelRecord &r = w.record();
+        EditorWindow *w = pool.open(ChannelMusic);
+        QVERIFY(w);
+        QVERIFY(EditorWindow::focus(w->slider(2)));
+        EqChannelRecord &r = w->record();
         // Band 2 is shown and focused; band 20 is hidden but filled all the same.
         for (int band : { 2, 20 }) {
             r.freq[band] = hz;
@@ -230,15 +238,15 @@ private slots:
         }
         const EqChannelRecord before = r;
 
-        w.editor->refresh();
+        w->editor->refresh();
 
         for (int band : { 2, 20 }) {
-            QTEST(w.freq(band)->text(), "hzText");
-            QTEST(w.q(band)->text(), "qText");
-            QTEST(w.gain(band)->text(), "gainText");
-            QTEST(w.slider(band)->value(), "sliderValue");
+            QTEST(w->freq(band)->text(), "hzText");
+            QTEST(w->q(band)->text(), "qText");
+            QTEST(w->gain(band)->text(), "gainText");
+            QTEST(w->slider(band)->value(), "sliderValue");
         }
-        QCOMPARE(w.frames->count(), 0);
+        QCOMPARE(w->frames->count(), 0);
         QVERIFY(std::memcmp(&before, &r, sizeof r) == 0);
     }
 
@@ -257,6 +265,18 @@ private slots:
 
         w.editor->retranslate();
         QCOMPARE(captions(w.editor), (QStringList { "标号", "频率：", "Q值：", "增益：", "不变：" }));
+    }
+
+    // The same with the program's own English translation.
+    void retranslateWithTheEnglishFile()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/language/en.qm")));
+        QCoreApplication::installTranslator(&english);
+        Form1 editor(ChannelMusic);
+        editor.retranslate();
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(captions(&editor), (QStringList { "Num", "Fre:", "Q:", "Gain:", "不变：" }));
     }
 };
 
