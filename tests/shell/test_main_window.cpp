@@ -1,6 +1,6 @@
 #include "data/alldata.h"
 #include "mainwindow.h"
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 #include "title.h"

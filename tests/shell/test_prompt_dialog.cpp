@@ -1,4 +1,4 @@
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 #include "promptdialog.h"
 
 #include <QDialogButtonBox>

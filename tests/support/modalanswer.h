@@ -17,6 +17,7 @@ inline std::shared_ptr<bool> answerNextModal(std::function<void(QWidget *)> answ
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("answerNextModal"));
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=]() {
         QWidget *modal = QApplication::activeModalWidget();
@@ -32,4 +33,14 @@ inline std::shared_ptr<bool> answerNextModal(std::function<void(QWidget *)> answ
     });
     timer->start();
     return answered;
+}
+
+// Stops every answer still waiting, so that one whose modal never came cannot answer
+// a later test's modal.
+inline void stopModalAnswers()
+{
+    for (QTimer *timer : qApp->findChildren<QTimer *>(QStringLiteral("answerNextModal"), Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        timer->deleteLater();
+    }
 }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class MyLineEdit;
+class PromptDialog;
+class QPushButton;
+class QSignalMapper;
+class QSlider;
+class SystemControl;
+
+namespace Ui {
+class MainControl;
+}
+
+// The panel beside the channel tabs: connect button and link status, the eight user
+// modes, saving and recalling parameter files, the system settings and the three
+// master volumes with their mute buttons.
+class MainControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainControl(QWidget *parent = nullptr);
+    ~MainControl() override;
+
+    // The form. The central view writes the status label and the connect button
+    // through it when the link changes.
+    Ui::MainControl *ui;
+
+    // Reloads the panel and its settings dialog from the store without sending.
+    void refresh();
+    // Re-sets every text after a language change.
+    void retranslate();
+
+    // Shrinks the connect button to a square centred where the layout put it.
+    void squareConnectButton();
+    // The idle look after a failure or at start: off picture, "设备未连接".
+    void showNotConnected();
+    // The look of a link the user ended: off picture, "设备已断开".
+    void showDisconnected();
+    // The look of a completed connection: on picture, "已连接" in green.
+    void showConnected();
+
+    // The widgets of master column index (0 music, 1 microphone, 2 effect) and of
+    // mode button index (0..7); null for any other index.
+    QPushButton *muteButtonAt(int index) const;
+    QPushButton *modeButton(int index) const;
+    QSlider *sliderAt(int index) const;
+    MyLineEdit *editAt(int index) const;
+    // The system settings dialog the panel owns.
+    SystemControl *systemDialog() const { return systemControl; }
+
+    // Writes the store's parameter file to name; the save button asks for the name.
+    void saveDataFile(const QString &name);
+    // Takes the parameter file name into the store and downloads it to the unit; the
+    // recall button asks for the name.
+    void recallDataFile(const QString &name);
+
+signals:
+    void CommunicationWrite(QByteArray expected, QByteArray frame);
+    void CommunicationStart(int type);
+    void refreshData();
+    void ChangeLanguage(int num);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_conn_clicked();
+    void on_pushButton_save_clicked();
+    void on_pushButton_outDevice_clicked();
+    void on_pushButton_systemSet_clicked();
+    void button_volume_slot(int num);
+    void Slider_slot(int num);
+    void Edit_slot(int num);
+    void Max_VOL_Change(int num);
+    void on_pushButton_ChEn_clicked();
+    void setFontSize();
+    void button_mode_slot(int index);
+
+private:
+    void sendVolume(int column);
+    void showMuteGlyph(int column, bool soundOn);
+    void highlightMode();
+    void setActionTexts();
+    void setLinkLook(const QString &buttonStyle, const QString &text, const QString &textStyle);
+
+    SystemControl *systemControl;
+    QSignalMapper *muteMapper;
+    QSignalMapper *modeMapper;
+    QSignalMapper *sliderMapper;
+    QSignalMapper *editMapper;
+    bool settingSlider = false;
+    bool refreshing = false;
+    bool maxChanging = false;
+    int mutedVolume[3] = {};
+    PromptDialog *prompt;
+};
