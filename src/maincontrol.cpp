@@ -59,7 +59,6 @@ bool parameterFileSize(qint64 size)
 {
     return size == ParameterFileSize || size == ParameterFileSize + 1;
 }
-
 } // namespace
 
 MainControl::MainControl(QWidget *parent)

@@ -107,8 +107,6 @@ inline void answerMessageBox(QWidget *modal, Shown *shown)
 
 } // namespace PanelTest
 
-Q_DECLARE_METATYPE(PanelTest::Write)
-
 namespace QTest {
 template<>
 inline char *toString(const PanelTest::Write &w)
