@@ -4,6 +4,7 @@
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
 #include "data/parameterimage.h"
+#include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "systemcontrol.h"
 #include "widgets/signalmapperhelper.h"
@@ -78,8 +79,10 @@ MainControl::MainControl(QWidget *parent)
     modeMapper = new QSignalMapper;
     sliderMapper = new QSignalMapper;
     editMapper = new QSignalMapper;
-    for (int i = 0; i < modeCount; ++i)
+    for (int i = 0; i < modeCount; ++i) {
+        modeButton(i)->setStyleSheet(pageButtonStyle);
         signalMapperHelper.mapClicked(modeButton(i), modeMapper, i);
+    }
     connect(modeMapper, SIGNAL(mapped(int)), this, SLOT(button_mode_slot(int)));
     for (int i = 0; i < columnCount; ++i) {
         signalMapperHelper.mapClicked(muteButtonAt(i), muteMapper, i);
@@ -96,6 +99,7 @@ MainControl::MainControl(QWidget *parent)
     for (int i = 0; i < columnCount; ++i) {
         signalMapperHelper.mapEditingFinished(editAt(i), editMapper, i);
         editAt(i)->setValidator(validator);
+        editAt(i)->setStyleSheet(pageEditStyle);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
 

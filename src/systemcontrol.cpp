@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "widgets/signalmapperhelper.h"
 
@@ -81,11 +82,8 @@ SystemControl::SystemControl(QWidget *parent)
 
     prompt = new PromptDialog(QLabel::tr("错误提示"), QLabel::tr("错误文本"), PromptError, this);
 
-    for (SwitchButton *s : { ui->widget_mute, ui->widget_lock }) {
-        s->setText(QStringLiteral("OFF"), QStringLiteral("ON"));
-        s->setTextColor(QColor(55, 55, 55), QColor(0, 151, 251));
-        s->setButtonStyle(SwitchButton::Capsule);
-    }
+    applySwitchLook(ui->widget_mute);
+    applySwitchLook(ui->widget_lock);
     connect(ui->widget_mute, SIGNAL(checkedChanged(bool)), this, SLOT(MuteOnOffCheckedChanged_slot(bool)));
     connect(ui->widget_lock, SIGNAL(checkedChanged(bool)), this, SLOT(LockOnOffCheckedChanged_slot(bool)));
 
@@ -95,6 +93,7 @@ SystemControl::SystemControl(QWidget *parent)
     for (int row = 0; row < rowCount; ++row) {
         signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         editAt(row)->setValidator(validator);
+        editAt(row)->setStyleSheet(pageEditStyle);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
