@@ -13,20 +13,6 @@ constexpr int channelModules[] = { ModuleMusic, ModuleMic, ModuleEffect,
                                    ModuleCentre, ModuleSub, ModuleSurround };
 constexpr int uploadBlockLengths[] = { 114, 44, 43, 42, 29 };
 
-// Float to integer conversions always truncate toward zero, never round.
-// Out-of-range and NaN values saturate instead of overflowing the conversion.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(double(value));
-    if (t >= 2147483647.0)
-        return 2147483647;
-    if (t <= -2147483648.0)
-        return -2147483647 - 1;
-    return int(t);
-}
-
 // Payload with its trailing 8-bit sum, wrapped into a frame.
 QByteArray summedFrame(std::initializer_list<int> bytes)
 {
@@ -61,19 +47,19 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
 {
     switch (type) {
     case FrameParam:
-        return summedFrame({ a, b, int(int16_t(truncated(c))) });
+        return summedFrame({ a, b, int(int16_t(truncateToInt(c))) });
     case FrameParam16: {
-        const int v = truncated(c);
+        const int v = truncateToInt(c);
         return summedFrame({ a, b, v >> 8, v });
     }
     case FrameEqBand: {
         const int index = hzToIndex(e);
-        return summedFrame({ a, 0x01, b, truncated(c), truncated(d) + 120, index >> 8, index });
+        return summedFrame({ a, 0x01, b, truncateToInt(c), truncateToInt(d) + 120, index >> 8, index });
     }
     case FrameEffectMode:
         return summedFrame({ ModuleEffect, a, b });
     case FrameModeRecall:
-        return plainFrame({ ModuleModeRecall, b, 0x10, truncated(c), 0x08 });
+        return plainFrame({ ModuleModeRecall, b, 0x10, truncateToInt(c), 0x08 });
     case FrameFactoryReset:
         return summedFrame({ ModuleSystem, 0xFF });
     case FrameHostState:

@@ -42,6 +42,18 @@ int indexToHz(int index)
     return (index - s.firstIndex) * s.step + s.firstHz;
 }
 
+int truncateToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double t = std::trunc(double(value));
+    if (t >= 2147483647.0)
+        return 2147483647;
+    if (t <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(t);
+}
+
 int byteToGain10(int byte) { return byte - 120; }
 int gain10ToByte(int gain10) { return gain10 + 120; }
 float dbToGainByte(float db) { return (db + 12) * 10; }

@@ -7,6 +7,9 @@
 int hzToIndex(int hz);
 // Frequency in hertz of a scale index. Does not clamp.
 int indexToHz(int index);
+// Float to int as frames and images need it: toward zero, never rounded; NaN gives 0 and
+// values beyond the int range saturate instead of overflowing the conversion.
+int truncateToInt(float value);
 // Uploaded gain byte (gain + 120) to tenths of a decibel.
 int byteToGain10(int byte);
 

@@ -91,19 +91,6 @@ struct ImageTrace
     const char *effectFreq;
 };
 
-// Float to integer conversions truncate toward zero; NaN and values beyond int saturate.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(double(value));
-    if (t >= 2147483647.0)
-        return 2147483647;
-    if (t <= -2147483648.0)
-        return -2147483647 - 1;
-    return int(t);
-}
-
 void appendWord(QByteArray &out, unsigned value)
 {
     out.append(char((value >> 8) & 0xFF));
@@ -113,13 +100,13 @@ void appendWord(QByteArray &out, unsigned value)
 unsigned gainByte(float gain, Encoding enc)
 {
     // The file keeps the signed gain; the unit takes it offset by 120.
-    const unsigned g = unsigned(truncated(gain));
+    const unsigned g = unsigned(truncateToInt(gain));
     return enc == Encoding::File ? g : g + 120u;
 }
 
 unsigned freqWord(float hz, Encoding enc)
 {
-    const int f = truncated(hz);
+    const int f = truncateToInt(hz);
     return unsigned(enc == Encoding::File ? f : hzToIndex(f));
 }
 
@@ -132,7 +119,7 @@ void appendEq(QByteArray &out, const ImageItem &item, Encoding enc, const ImageT
             out.append(char(gainByte(r.gain[band], enc) & 0xFF));
             break;
         case Item::Q:
-            out.append(char(truncated(r.q[band]) & 0xFF));
+            out.append(char(truncateToInt(r.q[band]) & 0xFF));
             if (trace.micQ && item.channel == ChannelMic)
                 VDEBUG << trace.micQ << r.q[band];
             break;

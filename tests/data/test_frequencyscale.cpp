@@ -13,7 +13,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void everyIndexSurvivesTheRoundTrip();
-    void gainByte();
+    void encodings();
 };
 
 void TestFrequencyScale::hzToIndex_data()
@@ -98,7 +98,7 @@ void TestFrequencyScale::everyIndexSurvivesTheRoundTrip()
     }
 }
 
-void TestFrequencyScale::gainByte()
+void TestFrequencyScale::encodings()
 {
     QCOMPARE(byteToGain10(240), 120);
     QCOMPARE(byteToGain10(0), -120);
@@ -109,6 +109,12 @@ void TestFrequencyScale::gainByte()
     QCOMPARE(gainByteToDb(150.0), 3.0f);
     QCOMPARE(constantPointThree(7.0f), 0.3f);
     QCOMPARE(constantPointThree(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    // Toward zero, never rounded; nothing overflows the conversion.
+    QCOMPARE(truncateToInt(-39.5f), -39);
+    QCOMPARE(truncateToInt(39.99f), 39);
+    QCOMPARE(truncateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+    QCOMPARE(truncateToInt(1e20f), std::numeric_limits<int>::max());
+    QCOMPARE(truncateToInt(-1e20f), std::numeric_limits<int>::min());
     int x = 0;
     QCOMPARE(passThrough(&x), static_cast<void *>(&x));
 }
