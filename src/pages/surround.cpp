@@ -1,117 +1,23 @@
 #include "pages/surround.h"
 
-#include "connect/communicationthread.h"
 #include "data/alldata.h"
-#include "pages/pageedit.h"
-#include "pages/pagestyles.h"
 #include "ui_surround.h"
-#include "widgets/signalmapperhelper.h"
-
-#include <QIntValidator>
-#include <QScopedValueRollback>
-#include <QSignalMapper>
-
-namespace {
-constexpr int rowCount = 3;
-// Store globals and parameters (module 14) of the volume rows; the surround volume
-// is parameter 5, after the effect feed's 4.
-int *const rowGlobals[rowCount] = { &surroundMusicVolume, &surroundMicVolume, &surroundVolume };
-constexpr int rowParameters[rowCount] = { 2, 3, 5 };
-constexpr int effectInParameter = 4;
-// The unit's on value of the effect feed.
-constexpr int effectInOn = 71;
-} // namespace
 
 surround::surround(QWidget *parent)
-    : QWidget(parent)
+    : OutputPage(ModuleSurround, &surroundEffectIn, parent)
     , ui(new Ui::surround)
 {
     ui->setupUi(this);
-    applyPageStyles(this, pageSliderStyle);
-    applySwitchLook(ui->widget_ONOFF);
-    sliderMapper = new QSignalMapper(this);
-    editMapper = new QSignalMapper(this);
-    auto *volumeRange = new QIntValidator(0, 80, this);
-    for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
-        signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
-        editAt(row)->setValidator(volumeRange);
-    }
-    connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
-    connect(sliderMapper, SIGNAL(mapped(int)), this, SLOT(Slider_slot(int)));
-    connect(this, SIGNAL(CommunicationWrite(QByteArray, QByteArray)),
-            CommunicationThread::instance(), SLOT(Write(QByteArray, QByteArray)));
-    connect(ui->widget_ONOFF, SIGNAL(checkedChanged(bool)), this, SLOT(OnOffCheckedChanged_slot(bool)));
+    // Module 14: the surround volume is parameter 5, after the effect feed's 4.
+    setControls({ { ui->lineEdit_Music_Vol, ui->horizontalSlider_Music_Vol, &surroundMusicVolume, 2 },
+                  { ui->lineEdit_Mic_Vol, ui->horizontalSlider_Mic_Vol, &surroundMicVolume, 3 },
+                  { ui->lineEdit_Sur_Vol, ui->horizontalSlider_Sur_Vol, &surroundVolume, 5 } },
+                ui->widget_ONOFF);
 }
 
 surround::~surround()
 {
     delete ui;
-}
-
-MyLineEdit *surround::editAt(int row) const
-{
-    MyLineEdit *const edits[rowCount] = { ui->lineEdit_Music_Vol, ui->lineEdit_Mic_Vol, ui->lineEdit_Sur_Vol };
-    return row >= 0 && row < rowCount ? edits[row] : nullptr;
-}
-
-HSlider *surround::sliderAt(int row) const
-{
-    HSlider *const sliders[rowCount] = { ui->horizontalSlider_Music_Vol, ui->horizontalSlider_Mic_Vol,
-                                         ui->horizontalSlider_Sur_Vol };
-    return row >= 0 && row < rowCount ? sliders[row] : nullptr;
-}
-
-// The edit keeps the text as typed.
-void surround::Edit_slot(int num)
-{
-    // Clearing the focus below makes a focused edit report editingFinished once more;
-    // that nested call finds settingSlider set and must not send the value again.
-    if (settingSlider)
-        return;
-    QScopedValueRollback<bool> guard(settingSlider, true);
-    MyLineEdit *edit = editAt(num);
-    int value = 0;
-    if (!edit || !readEditInt(edit, edit->text(), &value))
-        return;
-    *rowGlobals[num] = value;
-    sliderAt(num)->setValue(value);
-    if (refreshing)
-        return;
-    sendParamFrame(this, FrameParam, ModuleSurround, rowParameters[num], value);
-    edit->clearFocus();
-}
-
-void surround::Slider_slot(int num)
-{
-    if (settingSlider)
-        return;
-    HSlider *slider = sliderAt(num);
-    if (!slider)
-        return;
-    *rowGlobals[num] = slider->value();
-    editAt(num)->setText(QString::number(slider->value()));
-    if (!refreshing)
-        sendParamFrame(this, FrameParam, ModuleSurround, rowParameters[num], *rowGlobals[num]);
-}
-
-void surround::OnOffCheckedChanged_slot(bool checked)
-{
-    surroundEffectIn = checked ? effectInOn : 0;
-    if (!refreshing)
-        sendParamFrame(this, FrameParam, ModuleSurround, effectInParameter, surroundEffectIn);
-}
-
-void surround::refresh()
-{
-    QScopedValueRollback<bool> refreshGuard(refreshing, true);
-    QScopedValueRollback<bool> sliderGuard(settingSlider, true);
-    for (int row = 0; row < rowCount; ++row) {
-        sliderAt(row)->setValue(*rowGlobals[row]);
-        editAt(row)->setText(QString::number(*rowGlobals[row]));
-    }
-    ui->widget_ONOFF->setChecked(surroundEffectIn != 0);
-    ui->widget_ONOFF->ChangeBug();
 }
 
 // No caption of this page has a translation.

@@ -1,0 +1,110 @@
+#include "pages/outputpage.h"
+
+#include "connect/communicationthread.h"
+#include "data/alldata.h"
+#include "pages/pageedit.h"
+#include "pages/pagestyles.h"
+#include "widgets/hslider.h"
+#include "widgets/mylineedit.h"
+#include "widgets/signalmapperhelper.h"
+#include "widgets/switchbutton.h"
+
+#include <QIntValidator>
+#include <QScopedValueRollback>
+#include <QSignalMapper>
+
+namespace {
+constexpr int effectInParameter = 4;
+// The unit's on value of the effect feed.
+constexpr int effectInOn = 71;
+} // namespace
+
+OutputPage::OutputPage(int module, int *effectIn, QWidget *parent)
+    : QWidget(parent)
+    , module(module)
+    , effectIn(effectIn)
+{
+}
+
+void OutputPage::setControls(const QVector<Row> &pageRows, SwitchButton *pageOnOff)
+{
+    rows = pageRows;
+    onOff = pageOnOff;
+    applyPageStyles(this, pageSliderStyle);
+    applySwitchLook(onOff);
+    sliderMapper = new QSignalMapper(this);
+    editMapper = new QSignalMapper(this);
+    auto *volumeRange = new QIntValidator(0, 80, this);
+    for (int row = 0; row < rows.size(); ++row) {
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
+        editAt(row)->setValidator(volumeRange);
+    }
+    connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
+    connect(sliderMapper, SIGNAL(mapped(int)), this, SLOT(Slider_slot(int)));
+    connect(this, SIGNAL(CommunicationWrite(QByteArray, QByteArray)),
+            CommunicationThread::instance(), SLOT(Write(QByteArray, QByteArray)));
+    connect(onOff, SIGNAL(checkedChanged(bool)), this, SLOT(OnOffCheckedChanged_slot(bool)));
+}
+
+MyLineEdit *OutputPage::editAt(int row) const
+{
+    return row >= 0 && row < rows.size() ? rows[row].edit : nullptr;
+}
+
+HSlider *OutputPage::sliderAt(int row) const
+{
+    return row >= 0 && row < rows.size() ? rows[row].slider : nullptr;
+}
+
+// The edit keeps the text as typed.
+void OutputPage::Edit_slot(int num)
+{
+    // Clearing the focus below makes a focused edit report editingFinished once more;
+    // that nested call finds settingSlider set and must not send the value again.
+    if (settingSlider)
+        return;
+    QScopedValueRollback<bool> guard(settingSlider, true);
+    MyLineEdit *edit = editAt(num);
+    int value = 0;
+    if (!edit || !readEditInt(edit, edit->text(), &value))
+        return;
+    *rows[num].global = value;
+    sliderAt(num)->setValue(value);
+    if (refreshing)
+        return;
+    sendParamFrame(this, FrameParam, module, rows[num].parameter, value);
+    edit->clearFocus();
+}
+
+void OutputPage::Slider_slot(int num)
+{
+    if (settingSlider)
+        return;
+    HSlider *slider = sliderAt(num);
+    if (!slider)
+        return;
+    *rows[num].global = slider->value();
+    editAt(num)->setText(QString::number(slider->value()));
+    if (!refreshing)
+        sendParamFrame(this, FrameParam, module, rows[num].parameter, *rows[num].global);
+}
+
+void OutputPage::OnOffCheckedChanged_slot(bool checked)
+{
+    *effectIn = checked ? effectInOn : 0;
+    if (!refreshing)
+        sendParamFrame(this, FrameParam, module, effectInParameter, *effectIn);
+}
+
+void OutputPage::refresh()
+{
+    QScopedValueRollback<bool> refreshGuard(refreshing, true);
+    QScopedValueRollback<bool> sliderGuard(settingSlider, true);
+    for (const Row &row : qAsConst(rows)) {
+        row.slider->setValue(*row.global);
+        row.edit->setText(QString::number(*row.global));
+    }
+    onOff->setChecked(*effectIn != 0);
+    onOff->ChangeBug();
+}
