@@ -203,7 +203,7 @@ void CommunicationThread::findCh341Ports()
     for (const SerialPortListing &port : listSerialPorts()) {
         if (!port.description.contains(QLatin1String("CH341"), Qt::CaseSensitive))
             continue;
-        VDEBUG << "portName:" << port.name;
+        LINKDEBUG << "portName:" << port.name;
         candidatePorts.append(port.name);
     }
 }
@@ -276,7 +276,7 @@ void CommunicationThread::SerialError(QSerialPort::SerialPortError error)
         return;
     if (!serialPort || !serialPort->isOpen())
         return;
-    VDEBUG << "串口错误：" << int(error);
+    LINKDEBUG << "串口错误：" << int(error);
     Close();
     emit CommunicationCheckout(404);
 }
@@ -299,7 +299,7 @@ void CommunicationThread::Close()
 
 void CommunicationThread::Write(QByteArray flag, QByteArray data)
 {
-    VDEBUG << "发送的数据：" << debugHex(data);
+    LINKDEBUG << "发送的数据：" << debugHex(data);
     readInterval = flag.size() > longAnswerThreshold ? longReadInterval : shortReadInterval;
     if (!connected)
         return;
@@ -353,7 +353,7 @@ void CommunicationThread::giveUp()
     else if (linkType == LinkNetwork)
         emit CommunicationCheckout(-11);
     Close();
-    VDEBUG << "error error error error error error error error error error error error error error error !";
+    LINKDEBUG << "error error error error error error error error error error error error error error error !";
 }
 
 void CommunicationThread::timeSend()
@@ -379,7 +379,7 @@ void CommunicationThread::timerRead()
     if (!frameInFlight.isEmpty())
         ++tick;
     if (!data.isEmpty()) {
-        VDEBUG << "机器：" << debugHex(data);
+        LINKDEBUG << "机器：" << debugHex(data);
         if (acceptsAnswer(data)) {
             acceptAnswer(data);
             return;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QString>
 
 // Debug lines of the program's own code: 【file】【line】 then a Chinese label and the
@@ -18,9 +19,16 @@ constexpr const char *baseName(const char *path)
 }
 } // namespace DebugLog
 
-#define VDEBUG                                                                    \
-    qDebug().noquote().nospace() << QStringLiteral("【") << DebugLog::baseName(__FILE__) \
-                                 << QStringLiteral("】【") << __LINE__ << QStringLiteral("】")
+#define VDEBUG_PREFIX(logger)                                                        \
+    logger.noquote().nospace() << QStringLiteral("【") << DebugLog::baseName(__FILE__) \
+                               << QStringLiteral("】【") << __LINE__ << QStringLiteral("】")
+
+#define VDEBUG VDEBUG_PREFIX(qDebug())
+
+// The link thread's lines go to a category of their own, "vorlune.link", so they can be
+// told apart from (and switched off independently of) the GUI thread's.
+Q_DECLARE_LOGGING_CATEGORY(linkLog)
+#define LINKDEBUG VDEBUG_PREFIX(qCDebug(linkLog))
 
 // Upper-case hexadecimal with a space between bytes: "A5 67 35 39".
 inline QString debugHex(const QByteArray &bytes)

@@ -55,6 +55,16 @@ QMutex sentLinesMutex;
 QList<QByteArray> sentLines;
 QtMessageHandler previousHandler = nullptr;
 
+QLoggingCategory::CategoryFilter rulesFilter = nullptr;
+
+// The filter the logging rules give, with the link's debug lines switched on.
+void linkLinesOn(QLoggingCategory *category)
+{
+    rulesFilter(category);
+    if (qstrcmp(category->categoryName(), "vorlune.link") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+
 void recordSentLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QString label = QStringLiteral("发送的数据：");
@@ -365,8 +375,13 @@ void TestLinkQueue::serviceFrame()
         sentLines.clear();
     }
     previousHandler = qInstallMessageHandler(recordSentLines);
+    // The link's lines are off for tests (see tests/CMakeLists.txt); this one reads them
+    // through its own handler, so it switches them on while it does.
+    rulesFilter = QLoggingCategory::installFilter(nullptr);
+    QLoggingCategory::installFilter(linkLinesOn);
     QMetaObject::invokeMethod(LinkProbe::link(), "timer_RP_slot", Qt::QueuedConnection);
     LinkProbe::sync();
+    QLoggingCategory::installFilter(rulesFilter);
     qInstallMessageHandler(previousHandler);
 
     QByteArray sent;
