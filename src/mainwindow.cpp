@@ -3,7 +3,9 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
-#include "title.h"
+#include "eq/microphoneeqdialog.h"
+#include "eq/musiceqdialog.h"
+#include "mainview.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,7 +16,6 @@
 #include <QStackedLayout>
 #include <QThread>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -22,7 +23,6 @@ namespace {
 const QString languageKey = QStringLiteral("language");
 const char *const translationFiles[] = { ":/language/ch.qm", ":/language/en.qm" };
 constexpr int translationCount = int(sizeof(translationFiles) / sizeof(translationFiles[0]));
-constexpr int titleBarHeight = 27;
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -34,25 +34,20 @@ MainWindow::MainWindow(QWidget *parent)
     initData();
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
 
-    mainView = new QWidget(ui->centralWidget);
-    auto *column = new QVBoxLayout(mainView);
-    // Inside the window's 1-pixel border.
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-    titleBar = new Title(mainView);
-    titleBar->setFixedHeight(titleBarHeight);
-    column->addWidget(titleBar);
-    column->addStretch(1);
-
+    mainView = new MainView(ui->centralWidget);
     stackedLayout = new QStackedLayout(ui->centralWidget);
     stackedLayout->setContentsMargins(0, 0, 0, 0);
     stackedLayout->addWidget(mainView);
 
-    connect(titleBar, &Title::windowChange, this, &MainWindow::windowChange);
-    connect(titleBar, &Title::titlePull, this, &MainWindow::titlePull);
+    connect(mainView, &MainView::windowChange, this, &MainWindow::windowChange);
+    connect(mainView, &MainView::titlePull, this, &MainWindow::titlePull);
     // Queued: the link object lives in its own thread, which is what lets it send the
     // sign-off while closeEvent waits.
     connect(this, &MainWindow::CommunicationWrite, CommunicationThread::instance(), &CommunicationThread::Write);
+    connect(mainView, &MainView::ChangeLanguage, this, &MainWindow::LanguageChange);
+
+    musicEqDialog = new MusicEQDialog(this);
+    micEqDialog = new MicrophoneEQDialog(this);
 }
 
 MainWindow::~MainWindow()
@@ -115,6 +110,20 @@ void MainWindow::LanguageChange(int num)
     if (translator && !file.isEmpty() && translator->load(file))
         QCoreApplication::installTranslator(translator);
     writeSetting(settingsFilePath, languageKey, QString::number(num));
+}
+
+void MainWindow::retranslate()
+{
+    mainView->retranslate();
+}
+
+// Installing a translator sends every widget a language change; the texts set at run
+// time are re-set from here, once for the whole interface.
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -4,17 +4,20 @@
 #include <QMainWindow>
 #include <QPoint>
 
+class MainView;
+class MicrophoneEQDialog;
+class MusicEQDialog;
 class QStackedLayout;
 class QTranslator;
-class Title;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The program's one top-level window: frameless, with a title bar of its own. It carries
-// out the title bar's window requests, switches the interface language and signs the
-// computer off at the unit before it closes.
+// The program's one top-level window: frameless, holding the central view with its own
+// title bar. It carries out the title bar's window requests, switches the interface
+// language and retranslates everything, and signs the computer off at the unit before
+// it closes.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -31,6 +34,11 @@ public:
     // installs that language's translation; the returned translator belongs to owner.
     static QTranslator *installStartLanguage(QObject *owner);
 
+    // The central view the window holds.
+    MainView *view() const { return mainView; }
+    // Re-sets every translated text of the interface.
+    void retranslate();
+
     // How long closing waits for the link thread to send the sign-off frame.
     static constexpr int closeWaitMs = 350;
 
@@ -44,14 +52,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     bool confirmClose();
 
     Ui::MainWindow *ui;
     QStackedLayout *stackedLayout = nullptr;
-    // Holds the title bar over an empty area until the central view takes its place.
-    QWidget *mainView = nullptr;
-    Title *titleBar = nullptr;
+    MainView *mainView = nullptr;
     QTranslator *translator = nullptr;
+    // Kept for the window's lifetime and never shown: the equalisers are edited on the tabs.
+    MusicEQDialog *musicEqDialog = nullptr;
+    MicrophoneEQDialog *micEqDialog = nullptr;
 };

@@ -68,7 +68,9 @@ private:
         QCOMPARE(later->process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(later->process->exitCode(), 0);
         QVERIFY(running(first));
-        QTRY_VERIFY_WITH_TIMEOUT(first->log.contains(argument.toUtf8()), 10000);
+        // The running instance reads it once its event loop runs, after the whole
+        // interface is built (slow under the sanitizers).
+        QTRY_VERIFY_WITH_TIMEOUT(first->log.contains(argument.toUtf8()), 60000);
     }
 
 private slots:

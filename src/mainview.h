@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QWidget>
+
+class MainControl;
+class MainForm;
+class PromptDialog;
+class QTabWidget;
+class QTimer;
+
+namespace Ui {
+class MainView;
+}
+
+// The main window's content: title bar, main control panel and the six channel tabs.
+// It is the interface's end of the device link: it answers the link's status codes,
+// takes in everything the unit uploads and drives the exchanges that span several
+// replies (connecting, user and effect modes, the factory reset's follow-up).
+class MainView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainView(QWidget *parent = nullptr);
+    ~MainView() override;
+
+    // Reloads the visible tab and the control panel from the store.
+    void refreshCurrentPage();
+    // Re-sets every translated text of the view, its tabs and the control panel.
+    void retranslate();
+
+    // The tab page of a channel (0..5); null for any other index.
+    MainForm *channelForm(int channel) const;
+    MainControl *controlPanel() const;
+    QTabWidget *tabs() const;
+    // A factory reset was confirmed and its follow-up upload has not completed yet.
+    bool factoryResetPending() const { return resetPending; }
+
+    // Wait between the unit's confirmation of a factory reset and the mode recall that
+    // reads the restored parameters back.
+    static constexpr int resetFollowUpMs = 800;
+
+signals:
+    void CommunicationWrite(QByteArray expected, QByteArray frame);
+    void CommunicationClose();
+    void windowChange(int way);
+    void titlePull(QPoint pos);
+    void ChangeLanguage(int num);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_tabWidget_currentChanged(int index);
+    void CommunicationData(QByteArray data);
+    void CommunicationCheckout(int num);
+    void refreshData();
+    void SendResetData();
+
+private:
+    void refreshForm(QWidget *currentPage);
+    void showPrompt(const QString &title, const QString &text, int type);
+    void requestBlock(int k);
+    void requestModeRecall();
+    void handleAcknowledgement(const QByteArray &data);
+    void handleEffectModeAnswer(const QByteArray &data);
+    void handleUserModeUpload(const QByteArray &data);
+    void handleUploadBlock(const QByteArray &data);
+    void completeUpload();
+
+    Ui::MainView *ui;
+    PromptDialog *prompt;
+    QTimer *resetTimer;
+    bool resetPending = false;
+    QByteArray lastUpload;
+};

@@ -1,0 +1,387 @@
+#include "viewfixture.h"
+
+#include "chart/chartfixture.h"
+#include "eq/bandwidgettable.h"
+#include "eq/chartview.h"
+#include "eq/microphoneeqdialog.h"
+#include "eq/musiceqdialog.h"
+#include "form1.h"
+#include "mainform.h"
+#include "mainwindow.h"
+#include "pages/effect.h"
+#include "pages/microphone.h"
+#include "pages/subwooferout.h"
+#include "systemcontrol.h"
+#include "title.h"
+#include "widgets/dslider.h"
+#include "widgets/hslider.h"
+#include "widgets/mylineedit.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QTranslator>
+
+using namespace ViewTest;
+using StoreProbe::StoreValues;
+
+namespace {
+// A5 67 "5928", the length, the payload and its 8-bit sum.
+QByteArray summed(std::initializer_list<int> payload)
+{
+    QByteArray frame = frameHeader + char(payload.size() + 1);
+    int sum = 0;
+    for (int b : payload) {
+        frame += char(b & 0xFF);
+        sum += b & 0xFF;
+    }
+    return frame + char(sum & 0xFF);
+}
+
+// One band: module, 01, band, Q x 10, gain x 10 + 120, frequency index high and low.
+QByteArray bandFrame(int module, int band, int q10, int gain10, int hz)
+{
+    const int index = hzToIndex(hz);
+    return summed({ module, 0x01, band, q10, gain10 + 120, index >> 8, index & 0xFF });
+}
+
+QByteArray paramFrame(int module, int parameter, int value)
+{
+    return summed({ module, parameter, value });
+}
+
+QByteArray param16Frame(int module, int parameter, int value)
+{
+    return summed({ module, parameter, value >> 8, value & 0xFF });
+}
+
+// The row widgets of the pages a crossover handle reaches.
+MyLineEdit *pageEdit(QWidget *page, int row)
+{
+    if (auto *mic = qobject_cast<Microphone *>(page))
+        return mic->editAt(row);
+    if (auto *effect = qobject_cast<Effect *>(page))
+        return effect->editAt(row);
+    if (auto *sub = qobject_cast<SubwooferOut *>(page))
+        return sub->editAt(row);
+    return nullptr;
+}
+
+HSlider *pageSlider(QWidget *page, int row)
+{
+    if (auto *mic = qobject_cast<Microphone *>(page))
+        return mic->sliderAt(row);
+    if (auto *effect = qobject_cast<Effect *>(page))
+        return effect->sliderAt(row);
+    if (auto *sub = qobject_cast<SubwooferOut *>(page))
+        return sub->sliderAt(row);
+    return nullptr;
+}
+
+// The EQ panel's widgets; band editors and pages use the same object names.
+QWidget *eqPanel(MainForm *form)
+{
+    return form->findChild<QWidget *>(QStringLiteral("widget_eq"));
+}
+
+QPushButton *eqButton(MainForm *form, const char *name)
+{
+    return eqPanel(form)->findChild<QPushButton *>(QLatin1String(name));
+}
+
+QString scaleText(int hz)
+{
+    return QString::number(indexToHz(hzToIndex(hz))) + QStringLiteral("Hz");
+}
+
+// Every frame a tab sends, from the tab itself, its band editor or its page.
+class TabFrames
+{
+public:
+    explicit TabFrames(MainForm *form)
+        : tab(form, &MainForm::CommunicationWrite)
+        , editor(form->bandEditor(), &Form1::CommunicationWrite)
+        , page(form->channelPage(), SIGNAL(CommunicationWrite(QByteArray, QByteArray)))
+    {
+    }
+    QList<QByteArray> all() const
+    {
+        QList<QByteArray> frames;
+        for (const QSignalSpy *spy : { &tab, &editor, &page }) {
+            for (const QList<QVariant> &args : *spy)
+                frames << args.at(1).toByteArray();
+        }
+        return frames;
+    }
+    QList<QByteArray> fromTab() const
+    {
+        QList<QByteArray> frames;
+        for (const QList<QVariant> &args : tab)
+            frames << args.at(1).toByteArray();
+        return frames;
+    }
+
+private:
+    QSignalSpy tab;
+    QSignalSpy editor;
+    QSignalSpy page;
+};
+} // namespace
+
+// The channel tabs inside the main window: chart edits, the EQ buttons, and the
+// language change that retranslates the whole interface.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    MainWindow *window = nullptr;
+    MainView *view = nullptr;
+
+    MainForm *showTab(int channel)
+    {
+        view->tabs()->setCurrentIndex(channel);
+        return view->channelForm(channel);
+    }
+
+    QStringList textsOf(QWidget *root) const
+    {
+        QStringList texts;
+        for (QLabel *l : root->findChildren<QLabel *>())
+            texts << l->text();
+        for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+            texts << b->text();
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerChartTypes();
+        window = new MainWindow;
+        view = window->view();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanupTestCase()
+    {
+        delete window;
+    }
+    void init()
+    {
+        initData();
+        selectedBandIndex = SelectionNone;
+        showTab(0)->refresh();
+    }
+
+    // The window holds the view (title bar, panel, six tabs) and two hidden dialogs.
+    void windowHoldsView()
+    {
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), window->centralWidget());
+        QVERIFY(view->findChild<Title *>());
+        QCOMPARE(view->tabs()->count(), ChannelCount);
+        for (int ch = 0; ch < ChannelCount; ++ch)
+            QCOMPARE(channelCharts[ch], view->channelForm(ch)->chart());
+        auto *music = window->findChild<MusicEQDialog *>();
+        auto *mic = window->findChild<MicrophoneEQDialog *>();
+        QVERIFY(music && mic);
+        QVERIFY(!music->isVisible() && !mic->isVisible());
+    }
+
+    // A value the chart reports is stored, shown on the band editor or the page, and
+    // sent once, by the tab alone.
+    void chartValue_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<float>("gain");
+        QTest::addColumn<float>("q");
+        QTest::addColumn<int>("freq");
+        QTest::addColumn<QByteArray>("frame"); // empty: nothing happens
+        QTest::addColumn<int>("row");          // the page row of a crossover handle
+        QTest::addColumn<QString>("text");     // that row's edit
+        QTest::newRow("music band 3") << 0 << 3 << 3.44f << 1.24f << 1000 << bandFrame(2, 3, 12, 34, 1000) << -1 << "";
+        QTest::newRow("microphone band 0, cut") << 1 << 0 << -5.06f << 0.54f << 250 << bandFrame(3, 0, 5, -51, 250) << -1 << "";
+        QTest::newRow("surround band 4") << 5 << 4 << 12.0f << 15.0f << 20000 << bandFrame(14, 4, 150, 120, 20000) << -1 << "";
+        QTest::newRow("band 12 is ignored") << 0 << 12 << 1.0f << 1.0f << 500 << QByteArray() << -1 << "";
+        QTest::newRow("no selection") << 0 << -1 << 1.0f << 1.0f << 500 << QByteArray() << -1 << "";
+        QTest::newRow("microphone low cut") << 1 << 100 << 0.0f << 0.0f << 150 << paramFrame(3, 2, hzToIndex(150)) << 1 << scaleText(150);
+        QTest::newRow("effect low cut") << 2 << 100 << 0.0f << 0.0f << 333 << param16Frame(4, 4, hzToIndex(333)) << 2 << "333Hz";
+        QTest::newRow("effect high cut") << 2 << 200 << 0.0f << 0.0f << 12345 << param16Frame(4, 5, 834) << 3 << "12.34KHz";
+        QTest::newRow("subwoofer low cut") << 4 << 100 << 0.0f << 0.0f << 80 << paramFrame(7, 2, hzToIndex(80)) << 0 << scaleText(80);
+        QTest::newRow("subwoofer high cut") << 4 << 200 << 0.0f << 0.0f << 300 << paramFrame(7, 3, hzToIndex(300)) << 1 << scaleText(300);
+        QTest::newRow("music has no crossover") << 0 << 100 << 0.0f << 0.0f << 300 << QByteArray() << -1 << "";
+        QTest::newRow("microphone has no low-pass") << 1 << 200 << 0.0f << 0.0f << 300 << QByteArray() << -1 << "";
+    }
+    void chartValue()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, selection);
+        QFETCH(float, gain);
+        QFETCH(float, q);
+        QFETCH(int, freq);
+        QFETCH(QByteArray, frame);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        MainForm *form = showTab(channel);
+        const StoreValues before;
+        const int cuts[] = { micLowCut, echoLowCut, echoHighCut, subLowCut, subHighCut };
+        TabFrames frames(form);
+        emit form->chart()->selectChang(selection);
+        emit form->chart()->valueChange(GEQ_Param { gain, q, int16_t(freq), int16_t(selection) });
+
+        QCOMPARE(frames.all(), frame.isEmpty() ? QList<QByteArray>() : QList<QByteArray> { frame });
+        if (frame.isEmpty()) {
+            QCOMPARE(StoreValues().changedFrom(before), QStringList());
+            return;
+        }
+        if (row < 0) {
+            const EqChannelRecord &r = eqChannels[channel];
+            Ui_Form1 *ui = form->bandEditor()->ui;
+            QCOMPARE(r.freq[selection], float(freq));
+            QCOMPARE(bandWidgetTable.freqEdit(selection, ui)->text(), QString::number(freq) + "Hz");
+            QCOMPARE(bandWidgetTable.qEdit(selection, ui)->text(), QString::number(r.q[selection] / 10, 'f', 1));
+            QCOMPARE(bandWidgetTable.gainEdit(selection, ui)->text(),
+                     QString::number(r.gain[selection] / 10, 'f', 1) + "dB");
+            QCOMPARE(bandWidgetTable.gainSlider(selection, ui)->value(), int((r.gain[selection] + 120) / 2));
+            return;
+        }
+        QCOMPARE(pageEdit(form->channelPage(), row)->text(), text);
+        const int now[] = { micLowCut, echoLowCut, echoHighCut, subLowCut, subHighCut };
+        int changed = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (now[i] != cuts[i]) {
+                ++changed;
+                QCOMPARE(pageSlider(form->channelPage(), row)->value(), now[i]);
+            }
+        }
+        QCOMPARE(changed, 1);
+        QCOMPARE(StoreValues().changedFrom(before).size(), 1);
+    }
+
+    // The drag itself: a band handle pulled on the music chart goes to the store, the
+    // band editor and the unit.
+    void dragBandOnChart()
+    {
+        MainForm *form = showTab(0);
+        Chartview *chart = form->chart();
+        QTest::qWait(50);
+        const float freqBefore = eqChannels[0].freq[2];
+        TabFrames frames(form);
+        const QPointF handle = chart->handleSquare(2).center();
+        pressAt(*chart, handle);
+        QCOMPARE(selectedBandIndex, 2);
+        dragTo(*chart, handle + QPointF(40, -25));
+        releaseAt(*chart, handle + QPointF(40, -25));
+
+        const EqChannelRecord &r = eqChannels[0];
+        QVERIFY(r.freq[2] > freqBefore);
+        QVERIFY(r.gain[2] > 0);
+        QCOMPARE(frames.all(), QList<QByteArray> { bandFrame(2, 2, int(r.q[2]), int(r.gain[2]), int(r.freq[2])) });
+        QCOMPARE(bandWidgetTable.gainEdit(2, form->bandEditor()->ui)->text(),
+                 QString::number(r.gain[2] / 10, 'f', 1) + "dB");
+        // The handle moved with the drag.
+        QVERIFY(chart->handleSquare(2).center().x() > handle.x());
+    }
+
+    // EQ bypass flips the channel's word and the chart's note; EQ reset sends 0 and
+    // brings the bands back to their defaults.
+    void eqButtons_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("reset");
+        QTest::addColumn<int>("bypass");
+        QTest::newRow("music") << 0 << 2 << 4 << 5;
+        QTest::newRow("microphone") << 1 << 3 << 5 << 6;
+        QTest::newRow("effect") << 2 << 4 << 24 << 25;
+        QTest::newRow("centre") << 3 << 6 << 5 << 6;
+        QTest::newRow("subwoofer") << 4 << 7 << 7 << 8;
+        QTest::newRow("surround") << 5 << 14 << 6 << 7;
+    }
+    void eqButtons()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, module);
+        QFETCH(int, reset);
+        QFETCH(int, bypass);
+        MainForm *form = showTab(channel);
+        Chartview *chart = form->chart();
+        {
+            TabFrames frames(form);
+            eqButton(form, "pushButton_2")->click();
+            QCOMPARE(eqChannels[channel].bypass, 255);
+            QVERIFY(chart->bypassShown());
+            showTab((channel + 1) % ChannelCount);
+            showTab(channel);
+            QVERIFY(chart->bypassShown());
+            eqButton(form, "pushButton_2")->click();
+            QCOMPARE(eqChannels[channel].bypass, 0);
+            QVERIFY(!chart->bypassShown());
+            QCOMPARE(frames.fromTab(), (QList<QByteArray> { paramFrame(module, bypass, 255), paramFrame(module, bypass, 0) }));
+        }
+
+        const EqChannelRecord defaults = eqChannels[channel];
+        eqChannels[channel].gain[1] = 55;
+        eqChannels[channel].freq[0] = 777;
+        form->refresh();
+        TabFrames frames(form);
+        eqButton(form, "pushButton")->click();
+        QCOMPARE(frames.fromTab(), QList<QByteArray> { paramFrame(module, reset, 0) });
+        QCOMPARE(frames.all().size(), 1);
+        QCOMPARE(eqChannels[channel].gain[1], defaults.gain[1]);
+        QCOMPARE(eqChannels[channel].freq[0], defaults.freq[0]);
+        QCOMPARE(bandWidgetTable.gainEdit(1, form->bandEditor()->ui)->text(), QStringLiteral("0.0dB"));
+        const ChartParamBlock shown = chart->getParams();
+        QCOMPARE(shown.gain[1], defaults.gain[1] / 10);
+        if (channel == ChannelSub) {
+            QCOMPARE(shown.hpfType, int(CrossoverLinkwitzRiley4));
+            QCOMPARE(shown.lpfType, int(CrossoverLinkwitzRiley4));
+            QCOMPARE(int(shown.hpfFreq), indexToHz(subLowCut));
+            QCOMPARE(int(shown.lpfFreq), indexToHz(subHighCut));
+        }
+    }
+
+    // A language change reaches every text set at run time: tabs, tab pages, band
+    // editors, the control panel and its settings dialog.
+    void languageChange()
+    {
+        auto *translator = new QTranslator(window);
+        window->setTranslator(translator);
+        eqChannels[ChannelEffect].eqMode = 0;
+        SystemControl *system = view->controlPanel()->systemDialog();
+        struct Expect
+        {
+            QStringList tabs;
+            QString reset, bypass, peq, geq, gainCaption, musicKey, status, loadMode, systemTitle;
+        };
+        const Expect english { { "Music", "MIC", "EFF", "CEN", "SUB", "SUR" }, "EQ-Reset", "EQ-BYPASS", "PEQ", "GEQ",
+                               "Gain:", "Music-KEY:", "Not Connected", "Load Mode", "System Set" };
+        const Expect chinese { { "音乐", "麦克风", "效果", "中置输出", "超低音输出", "环绕输出" }, "EQ-复位", "EQ-直通", "参量",
+                               "图示", "增益：", "音乐变调：", "设备未连接", "模式加载", "系统设置" };
+        for (int language : { 1, 0, 1 }) {
+            const Expect &e = language == 1 ? english : chinese;
+            languageIndex = language;
+            window->LanguageChange(language);
+            QTRY_COMPARE(view->tabs()->tabText(0), e.tabs.at(0));
+            for (int ch = 0; ch < ChannelCount; ++ch) {
+                MainForm *form = view->channelForm(ch);
+                QCOMPARE(view->tabs()->tabText(ch), e.tabs.at(ch));
+                QCOMPARE(eqButton(form, "pushButton")->text(), e.reset);
+                QCOMPARE(eqButton(form, "pushButton_2")->text(), e.bypass);
+                QCOMPARE(eqPanel(form)->findChild<QLabel *>(QStringLiteral("label"))->text(),
+                         ch == ChannelEffect ? e.geq : e.peq);
+                QVERIFY(textsOf(form->bandEditor()).contains(e.gainCaption));
+            }
+            QVERIFY(textsOf(view->channelForm(0)->channelPage()).contains(e.musicKey));
+            QCOMPARE(statusLabel(view)->text(), e.status);
+            QCOMPARE(view->controlPanel()->findChild<QGroupBox *>(QStringLiteral("groupBox"))->title(), e.loadMode);
+            QCOMPARE(system->windowTitle(), e.systemTitle);
+        }
+        QCoreApplication::removeTranslator(translator);
+        languageIndex = 0;
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"
