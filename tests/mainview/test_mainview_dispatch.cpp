@@ -8,6 +8,8 @@
 #include "widgets/hslider.h"
 #include "widgets/mylineedit.h"
 
+#include <QApplication>
+#include <QRandomGenerator>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -444,6 +446,38 @@ private slots:
         QVERIFY(!view->factoryResetPending());
         QVERIFY(!busyFlag);
         QCOMPARE(writes(), QList<Write>());
+    }
+
+    // Replies of random shape and length, most of them starting like something the
+    // dispatcher acts on, each in a buffer of exactly its size: none may read past its
+    // end (AddressSanitizer watches) and every prompt they raise is answered.
+    void randomReplies()
+    {
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<PromptDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        answerer.start(5);
+        QRandomGenerator rng(20240611);
+        const QByteArray prefixes[] = { hexBytes("3582017F"), hexBytes("35820100"), hexBytes("3582041B"),
+                                        hexBytes("358208FF"), hexBytes("358209"), hexBytes("3582"),
+                                        hexBytes("1001"), hexBytes("1002"), hexBytes("1003"), hexBytes("1004"),
+                                        hexBytes("1005"), hexBytes("10"), hexBytes("FF"), QByteArray() };
+        for (int i = 0; i < 400; ++i) {
+            QByteArray reply = prefixes[rng.bounded(int(std::size(prefixes)))];
+            if (rng.bounded(4) == 0)
+                reply.prepend(QByteArray(rng.bounded(1, 4), char(0xFF)));
+            const int extra = rng.bounded(4) == 0 ? rng.bounded(120, 220) : rng.bounded(0, 16);
+            for (int j = 0; j < extra; ++j)
+                reply.append(char(rng.bounded(256)));
+            effectMode = rng.bounded(2) ? 0 : 4;
+            const ExactBytes exact(reply);
+            dispatch(view, exact.view());
+        }
+        resetTimer()->stop();
+        for (const Write &w : writes())
+            QVERIFY2(w.frame.startsWith(frameHeader), qPrintable(QString::fromLatin1(w.frame.toHex())));
     }
 
     // Link status codes: the link-up codes announce the computer; failures free the
