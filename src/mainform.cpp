@@ -234,11 +234,11 @@ void MainForm::storeBand(int band, const GEQ_Param &param)
     sendEqBandFrame(this, moduleForChannel(channel), band, r.q[band], r.gain[band], int(r.freq[band]));
 }
 
-void MainForm::storeCut(int selection, const GEQ_Param &param)
+void MainForm::storeCut(int handle, const GEQ_Param &param)
 {
     const CutRoute *route = nullptr;
     for (const CutRoute &r : cutRoutes) {
-        if (r.channel == channel && r.selection == selection)
+        if (r.channel == channel && r.selection == handle)
             route = &r;
     }
     if (!route)

@@ -57,7 +57,7 @@ private slots:
 private:
     void createPage();
     void storeBand(int band, const GEQ_Param &param);
-    void storeCut(int selection, const GEQ_Param &param);
+    void storeCut(int handle, const GEQ_Param &param);
     void showEqModeLabel();
 
     Ui::MainForm *ui;
