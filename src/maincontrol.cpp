@@ -199,8 +199,7 @@ void MainControl::on_pushButton_conn_clicked()
         return;
     busyFlag = true;
     if (link->connected) {
-        emit CommunicationWrite(buildExpected(ModuleHost, AckHostState, HostOffline, 255),
-                                buildFrame(FrameHostState, ModuleHost, HostOffline, -1, -1, -1, -1, -1, -1));
+        sendHostStateFrame(this, HostOffline);
         busyFlag = false;
         // The sign-off leaves first; the link closes once it had time to go out.
         QTimer::singleShot(closeDelayMs, link, SLOT(Close()));
@@ -387,8 +386,7 @@ void MainControl::button_mode_slot(int index)
     currentMode = index;
     highlightMode();
     if (!refreshing)
-        emit CommunicationWrite(buildExpected(0, AckModeRecall, ModuleModeRecall, index),
-                                buildFrame(FrameModeRecall, ModuleModeRecall, index, 1, -1, -1, -1, -1, -1));
+        sendModeRecallFrame(this, index);
 }
 
 void MainControl::on_pushButton_save_clicked()

@@ -169,8 +169,7 @@ void MainView::showPrompt(const QString &title, const QString &text, int type)
 void MainView::CommunicationCheckout(int num)
 {
     if (num == 1 || num == 2) {
-        emit CommunicationWrite(buildExpected(ModuleHost, AckHostState, HostOnline, 255),
-                                buildFrame(FrameHostState, ModuleHost, HostOnline, -1, -1, -1, -1, -1, -1));
+        sendHostStateFrame(this, HostOnline);
         return;
     }
     const auto failure = std::find_if(std::begin(linkFailures), std::end(linkFailures),
@@ -192,8 +191,7 @@ void MainView::requestBlock(int k)
 
 void MainView::requestModeRecall()
 {
-    emit CommunicationWrite(buildExpected(0, AckModeRecall, ModuleModeRecall, currentMode),
-                            buildFrame(FrameModeRecall, ModuleModeRecall, currentMode, 1, -1, -1, -1, -1, -1));
+    sendModeRecallFrame(this, currentMode);
 }
 
 void MainView::SendResetData()

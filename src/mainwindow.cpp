@@ -132,8 +132,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    emit CommunicationWrite(buildExpected(ModuleHost, AckHostState, HostOffline, 255),
-                            buildFrame(FrameHostState, ModuleHost, HostOffline, -1, -1, -1, -1, -1, -1));
+    sendHostStateFrame(this, HostOffline);
     // The link thread sends the sign-off meanwhile. No interface event is handled during
     // the wait, so nothing else can reach the link first; the monotonic clock keeps the
     // wait whole across midnight and clock changes.

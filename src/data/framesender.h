@@ -25,3 +25,19 @@ void sendEqBandFrame(Sender *sender, int module, int band, float q10, float gain
     emit sender->CommunicationWrite(buildExpected(1, AckParam, module, 0x01),
                                     buildFrame(FrameEqBand, module, band, q10, gain10, hz, -1, -1, -1));
 }
+
+// Emits the host-link frame: HostOnline when the link opens, HostOffline to sign off.
+template<typename Sender>
+void sendHostStateFrame(Sender *sender, int state)
+{
+    emit sender->CommunicationWrite(buildExpected(ModuleHost, AckHostState, state, 255),
+                                    buildFrame(FrameHostState, ModuleHost, state, -1, -1, -1, -1, -1, -1));
+}
+
+// Emits the recall of user mode (0..7); the unit answers with that mode's parameters.
+template<typename Sender>
+void sendModeRecallFrame(Sender *sender, int mode)
+{
+    emit sender->CommunicationWrite(buildExpected(1, AckModeRecall, ModuleModeRecall, mode),
+                                    buildFrame(FrameModeRecall, ModuleModeRecall, mode, 1, -1, -1, -1, -1, -1));
+}
