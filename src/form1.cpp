@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "eq/bandwidgettable.h"
 #include "eq/chartbridge.h"
 #include "eq/chartview.h"
@@ -19,12 +20,6 @@
 namespace {
 constexpr int FormBands = 31;       // band columns in the form
 constexpr int FixedColumns = 10;    // frequency fields that keep their place when unused
-constexpr int MinHz = 20;
-constexpr int MaxHz = 20000;
-constexpr int MinQ10 = 3;
-constexpr int MaxQ10 = 150;
-constexpr int MinGain10 = -120;
-constexpr int MaxGain10 = 120;
 constexpr int QStep = 1;            // tenths of Q
 constexpr int GainStep = 2;         // tenths of a decibel, one slider step
 
@@ -122,7 +117,7 @@ QString gainText(float gain10)
 // Slider value v stands for a gain of 2v - 120 tenths; odd tenths fall to the step below.
 int sliderValueOf(float gain10)
 {
-    return int((std::clamp(gain10, float(MinGain10), float(MaxGain10)) + 120) * 0.5f);
+    return int((std::clamp(gain10, float(BandMinGain10), float(BandMaxGain10)) + 120) * 0.5f);
 }
 } // namespace
 
@@ -312,10 +307,10 @@ void Form1::refresh()
     refreshing = true;
     const EqChannelRecord &r = record();
     for (int band = 0; band < FormBands; ++band) {
-        bandWidgetTable.freqEdit(band, ui)->setText(frequencyText(r.freq[band]));
-        bandWidgetTable.qEdit(band, ui)->setText(qText(r.q[band]));
-        bandWidgetTable.gainEdit(band, ui)->setText(gainText(r.gain[band]));
-        bandWidgetTable.gainSlider(band, ui)->setValue(sliderValueOf(r.gain[band]));
+        bandWidgetTable.freqEdit(band, ui)->setText(frequencyText(heldBandHz(r.freq[band])));
+        bandWidgetTable.qEdit(band, ui)->setText(qText(heldBandQ10(r.q[band])));
+        bandWidgetTable.gainEdit(band, ui)->setText(gainText(heldBandGain10(r.gain[band])));
+        bandWidgetTable.gainSlider(band, ui)->setValue(sliderValueOf(heldBandGain10(r.gain[band])));
     }
     refreshing = false;
 }
@@ -341,12 +336,16 @@ void Form1::setBandLook(int band, bool selected)
         slider->setStyleSheet(selected ? styleSelectedSlider : styleNormalSlider);
 }
 
-// One equaliser frame with the band's values as they now stand in the store.
+// One equaliser frame with the band's values as they now stand in the store. A value
+// no field can show (0 Hz, Q 0) is held as the fields show it, then stored and sent.
 void Form1::sendBand(int num)
 {
     if (refreshing)
         return;
-    const EqChannelRecord &r = record();
+    EqChannelRecord &r = record();
+    r.freq[num] = heldBandHz(r.freq[num]);
+    r.q[num] = heldBandQ10(r.q[num]);
+    r.gain[num] = heldBandGain10(r.gain[num]);
     sendEqBandFrame(this, moduleForChannel(channel), num, r.q[num], r.gain[num], int(r.freq[num]));
 }
 
@@ -357,7 +356,7 @@ void Form1::LineEdit_Freq_slot(int num)
     MyLineEdit *edit = bandWidgetTable.freqEdit(num, ui);
     if (!edit)
         return;
-    const int hz = std::clamp(readFrequency(edit->text()), MinHz, MaxHz);
+    const int hz = std::clamp(readFrequency(edit->text()), BandMinHz, BandMaxHz);
     chartSetFreq(num, hz, channel, true);
     record().freq[num] = hz;
     edit->setText(frequencyText(record().freq[num]));
@@ -370,7 +369,7 @@ void Form1::LineEdit_QValue_slot(int num)
     MyLineEdit *edit = bandWidgetTable.qEdit(num, ui);
     if (!edit)
         return;
-    const int q10 = std::clamp(readTenths(edit->text()), MinQ10, MaxQ10);
+    const int q10 = std::clamp(readTenths(edit->text()), BandMinQ10, BandMaxQ10);
     chartSetQ(num, q10 / 10.0f, channel, true);
     record().q[num] = q10;
     sendBand(num);
@@ -383,7 +382,7 @@ void Form1::LineEdit_Gain_slot(int num)
     MyLineEdit *edit = bandWidgetTable.gainEdit(num, ui);
     if (!edit)
         return;
-    const int gain10 = std::clamp(readTenths(withoutSuffix(edit->text(), dbSuffixes)), MinGain10, MaxGain10);
+    const int gain10 = std::clamp(readTenths(withoutSuffix(edit->text(), dbSuffixes)), BandMinGain10, BandMaxGain10);
     settingSlider = true;
     bandWidgetTable.gainSlider(num, ui)->setValue((gain10 + 120) / 2);
     settingSlider = false;
@@ -425,8 +424,8 @@ void Form1::stepFreq(int num, int direction)
     MyLineEdit *edit = bandWidgetTable.freqEdit(num, ui);
     if (!edit || !edit->hasFocus())
         return;
-    const int index = hzToIndex(int(record().freq[num])) + direction;
-    const int hz = std::clamp(indexToHz(index), MinHz, MaxHz);
+    const int index = hzToIndex(int(heldBandHz(record().freq[num]))) + direction;
+    const int hz = std::clamp(indexToHz(index), BandMinHz, BandMaxHz);
     chartSetFreq(num, hz, channel, true);
     record().freq[num] = hz;
     edit->setText(frequencyText(hz));
@@ -438,8 +437,7 @@ void Form1::stepQ(int num, int direction)
     MyLineEdit *edit = bandWidgetTable.qEdit(num, ui);
     if (!edit || !edit->hasFocus())
         return;
-    const float q10 = oneDecimal(std::clamp(record().q[num] + direction * QStep,
-                                            float(MinQ10), float(MaxQ10)));
+    const float q10 = oneDecimal(heldBandQ10(heldBandQ10(record().q[num]) + direction * QStep));
     chartSetQ(num, q10 / 10, channel, true);
     edit->setText(qText(q10));
     record().q[num] = q10;
@@ -456,8 +454,7 @@ void Form1::stepGain(int num, int direction)
     MyLineEdit *edit = bandWidgetTable.gainEdit(num, ui);
     if (!edit || !edit->hasFocus())
         return;
-    const float gain10 = oneDecimal(std::clamp(record().gain[num] + direction * GainStep,
-                                               float(MinGain10), float(MaxGain10)));
+    const float gain10 = oneDecimal(heldBandGain10(heldBandGain10(record().gain[num]) + direction * GainStep));
     chartSetGain(num, gain10 / 10, channel, true);
     edit->setText(gainText(gain10));
     if (settingText || chartUpdate)

@@ -4,6 +4,7 @@
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
 #include "data/parameterimage.h"
+#include "data/storeranges.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "systemcontrol.h"
@@ -17,7 +18,7 @@
 #include <QSignalMapper>
 #include <QTimer>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 constexpr int columnCount = 3;
@@ -54,6 +55,22 @@ bool validColumn(int column)
 {
     return column >= 0 && column < columnCount;
 }
+
+// What the user is told at the end of a save.
+struct SaveOutcome
+{
+    DataFileWrite result;
+    int promptType;
+    const char *text;
+};
+
+const SaveOutcome saveOutcomes[] = {
+    { DataFileWrite::Written, PromptDevice, QT_TRANSLATE_NOOP("QLabel", "数据保存完成") },
+    { DataFileWrite::NotCreated, PromptError,
+      QT_TRANSLATE_NOOP("QLabel", "数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。") },
+    { DataFileWrite::NotWritten, PromptError,
+      QT_TRANSLATE_NOOP("QLabel", "数据未保存：写入失败（磁盘可能已满），原有文件未改动。") },
+};
 
 // A saved file is 253 bytes; one byte more is accepted and ignored.
 bool parameterFileSize(qint64 size)
@@ -344,12 +361,26 @@ void MainControl::highlightMode()
         current->setStyleSheet(styleSelectedButton);
 }
 
+// The edit and the slider show the stored volume, even one above the column's maximum:
+// that is what the unit plays, and the maximum only limits what the user sets. A refresh
+// that brings another volume ends a mute.
+void MainControl::showVolume(int column)
+{
+    const int v = std::clamp(*masterColumns[column].volume, 0, volumeLimit);
+    if (sliderAt(column)->value() != v)
+        mutedVolume[column] = 0;
+    settingSlider = true;
+    sliderAt(column)->setValue(v);
+    settingSlider = false;
+    editAt(column)->setText(QString::number(v));
+}
+
 void MainControl::refresh()
 {
     systemControl->refresh();
     refreshing = true;
     for (int i = 0; i < columnCount; ++i)
-        sliderAt(i)->setValue(*masterColumns[i].volume);
+        showVolume(i);
     highlightMode();
     for (int i = 0; i < columnCount; ++i)
         showMuteGlyph(i, *masterColumns[i].volume != 0);
@@ -410,15 +441,21 @@ void MainControl::saveDataFile(const QString &name)
         busyFlag = false;
         return;
     }
-    const std::unique_ptr<QFile> file(openDataFile(name, true));
-    const qint64 written = file->isOpen() ? file->write(image) : -1;
-    file->close();
-    if (parameterFileSize(written)) {
-        prompt->setPrompt(QLabel::tr("保存数据"), QLabel::tr("数据保存完成"), PromptDevice);
-        prompt->setModal(true);
-        prompt->exec();
+    // Success is told only once the file is complete on disk; any failure says so and
+    // leaves a file already at that name as it was.
+    const DataFileWrite result = writeDataFile(name, image);
+    for (const SaveOutcome &outcome : saveOutcomes) {
+        if (outcome.result == result)
+            showPrompt(QLabel::tr("保存数据"), QLabel::tr(outcome.text), outcome.promptType);
     }
     busyFlag = false;
+}
+
+void MainControl::showPrompt(const QString &title, const QString &text, int type)
+{
+    prompt->setPrompt(title, text, type);
+    prompt->setModal(true);
+    prompt->exec();
 }
 
 void MainControl::on_pushButton_outDevice_clicked()
@@ -449,12 +486,15 @@ void MainControl::recallDataFile(const QString &name)
     // The store takes a copy: recallBuffer keeps the whole file until the next recall.
     QByteArray image = recallBuffer;
     bytesToAllData(image);
+    // Another program or a damaged disk can write any byte: what the controls could
+    // not show is brought into their range before the download, so the unit, the store
+    // and the panel hold the same values.
+    holdStoreInRange();
+    holdVolumesToMaximum();
     emit CommunicationWrite(buildExpected(0, AckFullDownload, -1, -1),
                             buildFrame(FrameFullDownload, -1, -1, -1, -1, -1, -1, -1, -1));
     emit refreshData();
-    prompt->setPrompt(QLabel::tr("从电脑调用"), QLabel::tr("参数导入完成！"), PromptDevice);
-    prompt->setModal(true);
-    prompt->exec();
+    showPrompt(QLabel::tr("从电脑调用"), QLabel::tr("参数导入完成！"), PromptDevice);
     busyFlag = false;
 }
 

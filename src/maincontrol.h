@@ -87,6 +87,8 @@ private:
     void highlightMode();
     void setActionTexts();
     void setLinkLook(const QString &buttonStyle, const QString &text, const QString &textStyle);
+    void showPrompt(const QString &title, const QString &text, int type);
+    void showVolume(int column);
 
     SystemControl *systemControl;
     QSignalMapper *muteMapper;

@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "data/uploadlayouts.h"
 #include "maincontrol.h"
 #include "mainform.h"
@@ -254,6 +255,7 @@ void MainView::handleEffectModeAnswer(const QByteArray &data)
     const int present = std::min<int>(EffectParamCount, data.size() - effectAnswerHeader);
     for (int i = 0; target && i < present; ++i)
         target[i] = byteAt(data, effectAnswerHeader + i);
+    holdStoreInRange();
     channelForm(ChannelEffect)->refresh();
     showPrompt(QLabel::tr("调用完成！"), QLabel::tr("效果模式调用完成！"), PromptDevice);
 }
@@ -272,6 +274,7 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     }
     lastUpload = data;
     readUserModeUpload(data);
+    holdStoreInRange();
     if (resetPending) {
         requestBlock(5);
         return;
@@ -287,6 +290,7 @@ void MainView::handleUploadBlock(const QByteArray &data)
     if (k < 1 || k > UploadBlockCount)
         return;
     readUploadBlock(k, data);
+    holdStoreInRange();
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else

@@ -3,6 +3,7 @@
 #include "alldata.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cmath>
 #include <cstdint>
@@ -263,4 +264,25 @@ QFile *openDataFile(const QString &name, bool removeExisting)
         file->remove();
     file->open(QIODevice::ReadWrite);
     return file;
+}
+
+DataFileWrite writeDataFile(const QString &name, const QByteArray &image)
+{
+    // The bytes go to a temporary file beside the target, which is renamed over it by
+    // commit(); until then the old file is not touched.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        VDEBUG << "数据文件无法创建：" << name << file.errorString();
+        return DataFileWrite::NotCreated;
+    }
+    // The bytes sit in the file's buffer until flushed, and commit() does not see a
+    // failure of its own final flush (a full disk, a size limit): flush here, and on any
+    // failure have commit() discard the temporary file.
+    if (file.write(image) != image.size() || !file.flush())
+        file.cancelWriting();
+    if (!file.commit()) {
+        VDEBUG << "数据文件写入失败：" << name << file.errorString();
+        return DataFileWrite::NotWritten;
+    }
+    return DataFileWrite::Written;
 }

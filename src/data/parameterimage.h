@@ -27,3 +27,13 @@ QByteArray buildFullDownload();
 // A new QFile for name opened ReadWrite, emptied first when removeExisting is set;
 // the caller owns it. It is not open when the file cannot be opened.
 QFile *openDataFile(const QString &name, bool removeExisting);
+
+// How writing a parameter file ended.
+enum class DataFileWrite {
+    Written,    // the whole image is on disk under the name
+    NotCreated, // nothing could be created there (missing folder, no permission)
+    NotWritten, // the data did not all reach the disk (disk full, size limit)
+};
+// Writes image to name whole or not at all: a file already there is replaced only once
+// the new one is complete, and on any failure it is left exactly as it was.
+DataFileWrite writeDataFile(const QString &name, const QByteArray &image);

@@ -81,6 +81,13 @@ float clampToRangeF(float hz, int min, int max)
     return hz;
 }
 
+// NaN reads as 0 before the clamp, as the frames read it: a damaged record then still
+// draws a curve, with the values the band editor shows and sends.
+float heldValue(float value, float min, float max)
+{
+    return std::clamp(std::isnan(value) ? 0.0f : value, min, max);
+}
+
 GEQ_Param makeParam(float gain, float q, float freq, int band)
 {
     return GEQ_Param { gain, q, int16_t(int(freq)), int16_t(band) };
@@ -107,8 +114,16 @@ void Chartview::setParams(ChartParamBlock block)
     // held to the arrays so no loop here or in painting can run past them.
     block.bandCount = std::clamp(int(block.bandCount), -1, ChartBandCount);
     m_block = block;
-    for (int i = 0; i < m_block.bandCount; ++i)
-        m_block.freq[i] = clampToRangeF(m_block.freq[i], m_bandRange.min, m_bandRange.max);
+    for (int i = 0; i < m_block.bandCount; ++i) {
+        const float hz = std::isnan(m_block.freq[i]) ? 0.0f : m_block.freq[i];
+        m_block.freq[i] = clampToRangeF(hz, m_bandRange.min, m_bandRange.max);
+        m_block.q[i] = heldValue(m_block.q[i], minimumQ, maximumQ);
+        m_block.gain[i] = heldValue(m_block.gain[i], chartGainMin, chartGainMax);
+    }
+    if (!std::isfinite(m_block.hpfFreq))
+        m_block.hpfFreq = heldValue(m_block.hpfFreq, m_hpfRange.min, m_hpfRange.max);
+    if (!std::isfinite(m_block.lpfFreq))
+        m_block.lpfFreq = heldValue(m_block.lpfFreq, m_lpfRange.min, m_lpfRange.max);
     redraw();
 }
 
@@ -316,7 +331,7 @@ void Chartview::setSelectedQ(float q)
     const int sel = selectedBandIndex;
     if (!isBand(sel))
         return;
-    m_block.q[sel] = q;
+    m_block.q[sel] = heldValue(q, minimumQ, maximumQ);
     redrawBand();
 }
 
@@ -335,7 +350,7 @@ void Chartview::setSelectedGain(float db)
     const int sel = selectedBandIndex;
     if (!isBand(sel))
         return;
-    m_block.gain[sel] = db;
+    m_block.gain[sel] = heldValue(db, chartGainMin, chartGainMax);
     redrawBand();
 }
 

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 // Stand-in for the English translation file: only the texts asked for, by context.
@@ -218,8 +219,11 @@ private slots:
         QTest::newRow("top") << 20000.f << 150.f << 120.f << "20000Hz" << "15.0" << "12.0dB" << 120;
         QTest::newRow("16 kHz") << 16000.f << 7.f << -35.f << "16000Hz" << "0.7" << "-3.5dB" << 42;
         QTest::newRow("zero gain") << 57.f << 12.f << 0.f << "57Hz" << "1.2" << "0.0dB" << 60;
-        // A gain byte the unit uploaded beyond +12 dB still puts the slider at its end.
-        QTest::newRow("uploaded beyond range") << 1000.f << 255.f << 135.f << "1000Hz" << "25.5" << "13.5dB" << 120;
+        // What no field can show (a gain byte beyond +12 dB, Q 25.5, 0 Hz, NaN) shows as
+        // the band is held when it is next sent.
+        QTest::newRow("beyond range") << 0.f << 255.f << 135.f << "20Hz" << "15.0" << "12.0dB" << 120;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.f
+                                      << std::numeric_limits<float>::quiet_NaN() << "20Hz" << "0.3" << "0.0dB" << 60;
     }
     void refreshShowsTheStore()
     {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -303,6 +304,54 @@ private slots:
         block.bandCount = -7;
         chart.setParams(block);
         QCOMPARE(chart.getParams().bandCount, -1);
+    }
+
+    // A band the unit or a file can carry with Q 0, or a value that is no number at all,
+    // still draws a whole curve: the chart holds it to its limits (NaN reads as 0).
+    void damagedBandDrawsFiniteCurve_data()
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::addColumn<float>("freq");
+        QTest::addColumn<float>("gain");
+        QTest::addColumn<float>("q");
+        QTest::addColumn<float>("heldFreq");
+        QTest::addColumn<float>("heldGain");
+        QTest::addColumn<float>("heldQ");
+        QTest::newRow("Q 0") << 1000.0f << 6.0f << 0.0f << 1000.0f << 6.0f << 0.3f;
+        QTest::newRow("Q NaN") << 1000.0f << 6.0f << nan << 1000.0f << 6.0f << 0.3f;
+        QTest::newRow("Q infinite") << 1000.0f << 6.0f << inf << 1000.0f << 6.0f << 15.0f;
+        QTest::newRow("gain NaN") << 1000.0f << nan << 1.0f << 1000.0f << 0.0f << 1.0f;
+        QTest::newRow("gain 30 dB") << 1000.0f << 30.0f << 1.0f << 1000.0f << 12.0f << 1.0f;
+        QTest::newRow("frequency NaN") << nan << 6.0f << 1.0f << 20.0f << 6.0f << 1.0f;
+    }
+    void damagedBandDrawsFiniteCurve()
+    {
+        QFETCH(float, freq);
+        QFETCH(float, gain);
+        QFETCH(float, q);
+        QFETCH(float, heldFreq);
+        QFETCH(float, heldGain);
+        QFETCH(float, heldQ);
+        Chartview chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.setParams(makeBlock({ { 57, 3, 1 }, { freq, gain, q } }, 50, CrossoverButterworth2, 20000,
+                                  CrossoverButterworth2));
+        const ChartParamBlock held = chart.getParams();
+        QCOMPARE(held.freq[1], heldFreq);
+        QCOMPARE(held.gain[1], heldGain);
+        QCOMPARE(held.q[1], heldQ);
+
+        chart.computeCurve();
+        chart.computeBandCurve(1);
+        QCOMPARE(chart.curvePoints().size(), CurvePointCount);
+        QCOMPARE(chart.bandPoints().size(), BandCurvePointCount);
+        for (const QPolygonF *points : { &chart.curvePoints(), &chart.bandPoints() }) {
+            for (const QPointF &p : *points)
+                QVERIFY2(std::isfinite(p.x()) && std::isfinite(p.y()),
+                         qPrintable(QStringLiteral("point %1, %2").arg(p.x()).arg(p.y())));
+        }
     }
 
     void newChartHasNoParameters()

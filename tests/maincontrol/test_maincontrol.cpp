@@ -386,6 +386,37 @@ private slots:
         QCOMPARE(panel->modeButton(0)->styleSheet(), styleSelectedButton);
     }
 
+    // A stored volume above the column's maximum (from the unit, or a maximum lowered
+    // meanwhile) is what the unit plays: edit and slider both show it, and a slider
+    // pushed further still snaps back to it.
+    void refreshAboveMaximumShowsOneValue_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("30 shown, 70 over a maximum of 30") << 30 << 70 << 30;
+        QTest::newRow("40 shown, 78 over a maximum of 40") << 40 << 78 << 40;
+        QTest::newRow("0 shown, 80 over a maximum of 0") << 0 << 80 << 0;
+    }
+    void refreshAboveMaximumShowsOneValue()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, volume);
+        QFETCH(int, maximum);
+        for (int column = 0; column < 3; ++column) {
+            *columnVolume(column) = shown;
+            panel->refresh();
+            checkColumn(column, shown);
+            *columnVolume(column) = volume;
+            *columnMaximum(column) = maximum;
+            panel->refresh();
+            checkColumn(column, volume);
+            moveSlider(column, std::min(80, volume + 5));
+            checkColumn(column, volume);
+        }
+        QVERIFY(sent->isEmpty());
+    }
+
     // A refresh that brings another volume ends a mute.
     void refreshDropsMute()
     {

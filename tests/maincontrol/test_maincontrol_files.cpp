@@ -5,13 +5,53 @@
 #include "systemcontrol.h"
 #include "support/modalanswer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTranslator>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace PanelTest;
 
 namespace {
+const QString notCreatedText = QStringLiteral("数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。");
+const QString notWrittenText = QStringLiteral("数据未保存：写入失败（磁盘可能已满），原有文件未改动。");
+
+// While alive, no file of this process may grow beyond the given size (0: no limit):
+// a write past it fails as on a full disk, with the signal it raises ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(int bytes)
+        : active(bytes > 0)
+    {
+        if (!active)
+            return;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        if (!active)
+            return;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    bool active;
+    rlimit saved {};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
 // Offsets of a few values in the saved file.
 constexpr int musicVolumeAt = 234;
 constexpr int currentModeAt = 235;
@@ -77,6 +117,7 @@ private:
 private slots:
     void init()
     {
+        initData();
         resetStore();
         dir = new QTemporaryDir;
         QVERIFY(dir->isValid());
@@ -114,13 +155,66 @@ private slots:
         QVERIFY(sent->isEmpty());
     }
 
-    // A file that cannot be created ends the save without a message.
-    void saveToUnwritablePathIsSilent()
+    // A save that cannot be completed says so and never tells of success; a file
+    // already at that name stays byte for byte as it was, with nothing left beside it.
+    void saveFailureKeepsOldFile_data()
     {
-        const QString file = path(QStringLiteral("missing/dir/a.ov"));
-        QVERIFY(!withModal([](QWidget *m) { qobject_cast<QDialog *>(m)->reject(); },
-                           [&] { panel->saveDataFile(file); }));
-        QVERIFY(!QFile::exists(file));
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("oldFile");
+        QTest::addColumn<bool>("lockFolder");
+        QTest::addColumn<int>("sizeLimit"); // bytes a file may grow to during the save; 0 no limit
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << QStringLiteral("missing/dir/a.ov") << false << false << 0 << notCreatedText;
+        QTest::newRow("below /dev/full") << QStringLiteral("/dev/full/a.ov") << false << false << 0 << notCreatedText;
+        QTest::newRow("disk limit, new file") << QStringLiteral("new.ov") << false << false << 100 << notWrittenText;
+        QTest::newRow("disk limit, over an old file") << QStringLiteral("old.ov") << true << false << 100 << notWrittenText;
+        // Root writes into any folder, so only another user sees this one fail.
+        if (::geteuid() != 0)
+            QTest::newRow("write-protected folder") << QStringLiteral("old.ov") << true << true << 0 << notCreatedText;
+    }
+    void saveFailureKeepsOldFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, oldFile);
+        QFETCH(bool, lockFolder);
+        QFETCH(int, sizeLimit);
+        QFETCH(QString, message);
+        const QString file = QDir::isAbsolutePath(target) ? target : path(target);
+        const QByteArray old(300, 'x');
+        if (oldFile)
+            QVERIFY(writeFile(file, old));
+        const QStringList before = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        if (lockFolder)
+            QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        Shown shown;
+        {
+            FileSizeLimit limit(sizeLimit);
+            QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
+        }
+        if (lockFolder)
+            QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(shown.title, QStringLiteral("保存数据"));
+        QCOMPARE(shown.text, message);
+        QCOMPARE(readFile(file), oldFile ? old : QByteArray());
+        QCOMPARE(QFile::exists(file), oldFile);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), before);
+        QVERIFY(sent->isEmpty());
+    }
+
+    // The failure reads in English as well.
+    void saveFailureInEnglish()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/language/en.qm")));
+        QCoreApplication::installTranslator(&english);
+        Shown shown;
+        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); },
+                          [&] { panel->saveDataFile(path(QStringLiteral("missing/a.ov"))); }));
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(shown.title, QStringLiteral("Save Data"));
+        QCOMPARE(shown.text, QStringLiteral("Data not saved: the file cannot be created here "
+                                            "(the folder is missing or not writable)."));
     }
 
     // Save, change the store, recall: the store comes back and goes to the unit whole;

@@ -156,6 +156,14 @@
         <translation>数据保存完成</translation>
     </message>
     <message>
+        <source>数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。</source>
+        <translation>数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。</translation>
+    </message>
+    <message>
+        <source>数据未保存：写入失败（磁盘可能已满），原有文件未改动。</source>
+        <translation>数据未保存：写入失败（磁盘可能已满），原有文件未改动。</translation>
+    </message>
+    <message>
         <source>数据保存中，出现未知错误!</source>
         <translation>数据保存中，出现未知错误!</translation>
     </message>

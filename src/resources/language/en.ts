@@ -156,6 +156,14 @@ Whether to exit the program!
         <translation>Data saving completed</translation>
     </message>
     <message>
+        <source>数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。</source>
+        <translation>Data not saved: the file cannot be created here (the folder is missing or not writable).</translation>
+    </message>
+    <message>
+        <source>数据未保存：写入失败（磁盘可能已满），原有文件未改动。</source>
+        <translation>Data not saved: writing failed (the disk may be full). Any existing file is unchanged.</translation>
+    </message>
+    <message>
         <source>数据保存中，出现未知错误!</source>
         <translation>Data Error!</translation>
     </message>
