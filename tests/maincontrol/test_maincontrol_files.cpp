@@ -213,8 +213,7 @@ private slots:
                           [&] { panel->saveDataFile(path(QStringLiteral("missing/a.ov"))); }));
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(shown.title, QStringLiteral("Save Data"));
-        QCOMPARE(shown.text, QStringLiteral("Data not saved: the file cannot be created here "
-                                            "(the folder is missing or not writable)."));
+        QCOMPARE(shown.text, QStringLiteral("Data not saved: cannot create the file (missing folder or no permission)."));
     }
 
     // Save, change the store, recall: the store comes back and goes to the unit whole;

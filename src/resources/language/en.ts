@@ -157,11 +157,11 @@ Whether to exit the program!
     </message>
     <message>
         <source>数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。</source>
-        <translation>Data not saved: the file cannot be created here (the folder is missing or not writable).</translation>
+        <translation>Data not saved: cannot create the file (missing folder or no permission).</translation>
     </message>
     <message>
         <source>数据未保存：写入失败（磁盘可能已满），原有文件未改动。</source>
-        <translation>Data not saved: writing failed (the disk may be full). Any existing file is unchanged.</translation>
+        <translation>Data not saved: writing failed (disk full?). Any old file is unchanged.</translation>
     </message>
     <message>
         <source>数据保存中，出现未知错误!</source>
