@@ -382,7 +382,8 @@ void Form1::LineEdit_Gain_slot(int num)
     MyLineEdit *edit = bandWidgetTable.gainEdit(num, ui);
     if (!edit)
         return;
-    const int gain10 = std::clamp(readTenths(withoutSuffix(edit->text(), dbSuffixes)), BandMinGain10, BandMaxGain10);
+    const int gain10 = std::clamp(readTenths(withoutSuffix(edit->text(), dbSuffixes)), BandMinGain10,
+                                  BandMaxGain10);
     settingSlider = true;
     bandWidgetTable.gainSlider(num, ui)->setValue((gain10 + 120) / 2);
     settingSlider = false;

@@ -167,7 +167,8 @@ private slots:
         QTest::newRow("missing folder") << QStringLiteral("missing/dir/a.ov") << false << false << 0 << notCreatedText;
         QTest::newRow("below /dev/full") << QStringLiteral("/dev/full/a.ov") << false << false << 0 << notCreatedText;
         QTest::newRow("disk limit, new file") << QStringLiteral("new.ov") << false << false << 100 << notWrittenText;
-        QTest::newRow("disk limit, over an old file") << QStringLiteral("old.ov") << true << false << 100 << notWrittenText;
+        QTest::newRow("disk limit, over an old file")
+                << QStringLiteral("old.ov") << true << false << 100 << notWrittenText;
         // Root writes into any folder, so only another user sees this one fail.
         if (::geteuid() != 0)
             QTest::newRow("write-protected folder") << QStringLiteral("old.ov") << true << true << 0 << notCreatedText;
@@ -213,7 +214,8 @@ private slots:
                           [&] { panel->saveDataFile(path(QStringLiteral("missing/a.ov"))); }));
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(shown.title, QStringLiteral("Save Data"));
-        QCOMPARE(shown.text, QStringLiteral("Data not saved: cannot create the file (missing folder or no permission)."));
+        QCOMPARE(shown.text,
+                 QStringLiteral("Data not saved: cannot create the file (missing folder or no permission)."));
     }
 
     // Save, change the store, recall: the store comes back and goes to the unit whole;
