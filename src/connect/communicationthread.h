@@ -16,9 +16,9 @@ class QTimer;
 
 // The device link: opens the serial bridge (or a TCP connection) to the unit, greets
 // it, sends the frames the windows hand over one at a time, paces and resends them,
-// and passes the accepted answers back. It lives in a thread of its own from static
-// initialisation to the end of the process; everything else talks to it through
-// queued signals and slots, except for the two atomics the GUI thread reads.
+// and passes the accepted answers back. It lives in a thread of its own from its first
+// use to the end of the process; everything else talks to it through queued signals
+// and slots, except for the atomics the GUI thread reads.
 class CommunicationThread : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     // Lists the machine's serial ports; the link picks its candidates from this list.
     using SerialPortLister = std::function<QList<SerialPortListing>()>;
 
-    // The one link object (created during static initialisation).
+    // The one link object, made on first use (main makes it right after the application).
     static CommunicationThread *instance();
     // Replaces the list of serial ports the link searches; an empty function restores the system's list.
     static void setSerialPortLister(SerialPortLister lister);
