@@ -64,7 +64,8 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
     }
     case FrameEqBand: {
         const int index = hzToIndex(e);
-        return summedFrame({ a, 0x01, b, truncateToInt(c), saturatingAdd(truncateToInt(d), gainByteOffset), index >> 8, index });
+        const int gainByte = saturatingAdd(truncateToInt(d), gainByteOffset);
+        return summedFrame({ a, 0x01, b, truncateToInt(c), gainByte, index >> 8, index });
     }
     case FrameEffectMode:
         return summedFrame({ ModuleEffect, a, b });
