@@ -12,6 +12,7 @@
 #include "ui_form1.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QSignalMapper>
 #include <QStringList>
 
@@ -287,6 +288,9 @@ void Form1::setEqMode(int mode)
     if (mode != 1 && mode != 2)
         return;
     const bool parametric = mode == 1;
+    // Disabling the focused field moves the focus on, and each field it leaves reports
+    // its editing finished: a change of look, not a user's entry, so nothing is sent.
+    const QScopedValueRollback<bool> quiet(refreshing, true);
     for (int band = 0; band < bandCount; ++band) {
         for (Field field : { FieldFreq, FieldQ }) {
             QWidget *edit = fieldWidget(field, band);
@@ -354,7 +358,7 @@ void Form1::sendBand(int num)
 void Form1::LineEdit_Freq_slot(int num)
 {
     MyLineEdit *edit = bandWidgetTable.freqEdit(num, ui);
-    if (!edit)
+    if (!edit || refreshing)
         return;
     const int hz = std::clamp(readFrequency(edit->text()), BandMinHz, BandMaxHz);
     chartSetFreq(num, hz, channel, true);
@@ -367,7 +371,7 @@ void Form1::LineEdit_Freq_slot(int num)
 void Form1::LineEdit_QValue_slot(int num)
 {
     MyLineEdit *edit = bandWidgetTable.qEdit(num, ui);
-    if (!edit)
+    if (!edit || refreshing)
         return;
     const int q10 = std::clamp(readTenths(edit->text()), BandMinQ10, BandMaxQ10);
     chartSetQ(num, q10 / 10.0f, channel, true);
@@ -377,7 +381,7 @@ void Form1::LineEdit_QValue_slot(int num)
 
 void Form1::LineEdit_Gain_slot(int num)
 {
-    if (settingText || chartUpdate)
+    if (settingText || chartUpdate || refreshing)
         return;
     MyLineEdit *edit = bandWidgetTable.gainEdit(num, ui);
     if (!edit)

@@ -408,16 +408,25 @@ void MainControl::retranslate()
 
 void MainControl::button_mode_slot(int index)
 {
-    if (busyFlag || index == currentMode || !modeButton(index))
+    if (busyFlag || !modeButton(index) || (index == currentMode && currentModeLoaded))
         return;
-    // With a link the unit answers with the mode's parameters; the central view
-    // clears the flag when they are in.
-    if (CommunicationThread::instance()->connected)
-        busyFlag = true;
+    currentModeLoaded = true;
     currentMode = index;
     highlightMode();
-    if (!refreshing)
-        sendModeRecallFrame(this, index);
+    if (refreshing)
+        return;
+    // With a link the unit answers with the mode's parameters; the central view
+    // clears the flag when they are in, or when the exchange fails.
+    if (CommunicationThread::instance()->connected) {
+        busyFlag = true;
+        emit modeRecallStarted();
+    }
+    sendModeRecallFrame(this, index);
+}
+
+void MainControl::modeLoadFailed()
+{
+    currentModeLoaded = false;
 }
 
 void MainControl::on_pushButton_save_clicked()

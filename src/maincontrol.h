@@ -42,6 +42,9 @@ public:
     void showDisconnected();
     // The look of a completed connection: on picture, "已连接" in green.
     void showConnected();
+    // The unit's answer to the last mode load could not be read: the store does not
+    // hold that mode, so its button may load it again.
+    void modeLoadFailed();
 
     // The widgets of master column index (0 music, 1 microphone, 2 effect) and of
     // mode button index (0..7); null for any other index.
@@ -63,6 +66,8 @@ signals:
     void CommunicationStart(int type);
     void refreshData();
     void ChangeLanguage(int num);
+    // A mode recall went out over the open link; busyFlag stays set until it ends.
+    void modeRecallStarted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -99,5 +104,6 @@ private:
     bool refreshing = false;
     bool maxChanging = false;
     int mutedVolume[3] = {};
+    bool currentModeLoaded = true;
     PromptDialog *prompt;
 };

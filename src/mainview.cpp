@@ -21,6 +21,9 @@ constexpr int ackSize = 4;
 constexpr char blockMark = 0x10;
 constexpr int effectAnswerHeader = 4;
 constexpr int shortUserModeUploadSize = 160;
+// A unit that keeps answering a recall with an upload of the wrong size is asked again
+// this many times, then the user is told.
+constexpr int wrongSizeRecalls = 3;
 
 const char *const tabTexts[ChannelCount] = {
     QT_TRANSLATE_NOOP("QLabel", "音乐"),     QT_TRANSLATE_NOOP("QLabel", "麦克风"),
@@ -28,30 +31,38 @@ const char *const tabTexts[ChannelCount] = {
     QT_TRANSLATE_NOOP("QLabel", "超低音输出"), QT_TRANSLATE_NOOP("QLabel", "环绕输出"),
 };
 
-// A link failure: whether it ends a factory reset's follow-up, whether it is the
-// serial link's (whose status the panel shows), and what the user is told.
+// A link failure: whether it is the serial link's (whose status the panel shows), and
+// what the user is told. Every failure ends the exchange under way, a factory reset's
+// follow-up included: nothing is in flight any more that could still complete it.
 struct LinkFailure
 {
     int code;
-    bool endsReset;
     bool serial;
     const char *title;
     const char *text;
 };
 
+constexpr int serialNoResponse = -1;
+constexpr int networkNoResponse = -11;
+
 const LinkFailure linkFailures[] = {
-    { -2, true, true, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
+    { -2, true, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
       QT_TRANSLATE_NOOP("QLabel", "连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！") },
-    { -1, true, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
+    { serialNoResponse, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
       QT_TRANSLATE_NOOP("QLabel", "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！") },
-    // A pulled adapter leaves a factory reset's follow-up pending.
-    { 404, false, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
-      QT_TRANSLATE_NOOP("QLabel", "USB接口已断开！") },
-    { -3, true, false, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
+    { 404, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"), QT_TRANSLATE_NOOP("QLabel", "USB接口已断开！") },
+    { -3, false, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
       QT_TRANSLATE_NOOP("QLabel", "连接设备失败！请检查网络是否状态良好，以及软件版本是否与设备配套！") },
-    { -11, true, false, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
+    { networkNoResponse, false, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
       QT_TRANSLATE_NOOP("QLabel", "请检查网络状态以及设备状态，并重复当前操作以确保通讯正常！") },
 };
+
+const LinkFailure *findLinkFailure(int code)
+{
+    const auto failure = std::find_if(std::begin(linkFailures), std::end(linkFailures),
+                                      [code](const LinkFailure &f) { return f.code == code; });
+    return failure == std::end(linkFailures) ? nullptr : failure;
+}
 
 int byteAt(const QByteArray &data, int i)
 {
@@ -94,6 +105,12 @@ MainView::MainView(QWidget *parent)
     resetTimer->setSingleShot(true);
     connect(resetTimer, &QTimer::timeout, this, &MainView::SendResetData);
     resetPending = false;
+
+    exchangeTimer = new QTimer(this);
+    exchangeTimer->setObjectName(QStringLiteral("exchangeTimer"));
+    exchangeTimer->setSingleShot(true);
+    connect(exchangeTimer, &QTimer::timeout, this, &MainView::exchangeTimedOut);
+    connect(ui->widget_MainControl, &MainControl::modeRecallStarted, this, &MainView::modeRecallStarted);
 }
 
 MainView::~MainView()
@@ -171,27 +188,79 @@ void MainView::CommunicationCheckout(int num)
 {
     if (num == 1 || num == 2) {
         sendHostStateFrame(this, HostOnline);
+        watchExchange();
         return;
     }
-    const auto failure = std::find_if(std::begin(linkFailures), std::end(linkFailures),
-                                      [num](const LinkFailure &f) { return f.code == num; });
-    if (failure == std::end(linkFailures))
+    failLink(num);
+}
+
+void MainView::failLink(int code)
+{
+    const LinkFailure *failure = findLinkFailure(code);
+    if (!failure)
         return;
-    if (failure->endsReset)
-        resetPending = false;
-    busyFlag = false;
+    endExchange();
     if (failure->serial)
         ui->widget_MainControl->showNotConnected();
     showPrompt(QLabel::tr(failure->title), QLabel::tr(failure->text), PromptError);
 }
 
+// An exchange the view drives goes on only when the unit answers; the timer ends it
+// when neither the unit nor the link has anything left that could carry it on.
+void MainView::watchExchange()
+{
+    exchangeOpen = true;
+    exchangeTimer->start(CommunicationThread::giveUpMs);
+}
+
+void MainView::endExchange()
+{
+    exchangeOpen = false;
+    recallAwaited = false;
+    wrongSizeUploads = 0;
+    resetPending = false;
+    busyFlag = false;
+    exchangeTimer->stop();
+}
+
+void MainView::exchangeTimedOut()
+{
+    if (!exchangeOpen)
+        return;
+    CommunicationThread *link = CommunicationThread::instance();
+    // A frame still in flight ends by itself: answered, or given up and reported.
+    if (link->answerAwaited) {
+        exchangeTimer->start(CommunicationThread::giveUpMs);
+        return;
+    }
+    VDEBUG << "交换未完成：" << link->linkType;
+    // Without a link the user closed it, or a failure was told already.
+    if (!link->connected) {
+        endExchange();
+        return;
+    }
+    const int code = link->linkType == CommunicationThread::LinkNetwork ? networkNoResponse : serialNoResponse;
+    emit CommunicationClose();
+    failLink(code);
+}
+
+void MainView::modeRecallStarted()
+{
+    wrongSizeUploads = 0;
+    recallAwaited = true;
+    watchExchange();
+}
+
 void MainView::requestBlock(int k)
 {
+    watchExchange();
     emit CommunicationWrite(buildExpected(k, AckBlock, 0, 0), buildFrame(FrameBlockRequest, k, -1, -1, -1, -1, -1, -1, -1));
 }
 
 void MainView::requestModeRecall()
 {
+    recallAwaited = true;
+    watchExchange();
     sendModeRecallFrame(this, currentMode);
 }
 
@@ -224,7 +293,8 @@ void MainView::handleAcknowledgement(const QByteArray &data)
         if (parameter == HostOnline) {
             requestBlock(1);
         } else if (parameter == HostOffline) {
-            busyFlag = false;
+            // Signing off ends whatever was under way, a factory reset's follow-up included.
+            endExchange();
             emit CommunicationClose();
             ui->widget_MainControl->showDisconnected();
         }
@@ -236,6 +306,7 @@ void MainView::handleAcknowledgement(const QByteArray &data)
     case ModuleSystem:
         if (parameter == 0xFF) {
             resetPending = true;
+            watchExchange();
             resetTimer->start(resetFollowUpMs);
         }
         break;
@@ -262,16 +333,23 @@ void MainView::handleEffectModeAnswer(const QByteArray &data)
 
 void MainView::handleUserModeUpload(const QByteArray &data)
 {
-    // The unit may send the same upload twice; the repeat is dropped.
-    if (lastUpload.size() == data.size() && lastUpload == data) {
+    // The unit may send the same upload twice; the repeat is dropped. The answer to a
+    // recall of the panel's own is always taken, even when it equals the last one.
+    const bool awaited = recallAwaited;
+    recallAwaited = false;
+    if (!awaited && lastUpload.size() == data.size() && lastUpload == data) {
         lastUpload.clear();
         return;
     }
     VDEBUG << "上传数据大小：" << data.size();
     if (data.size() != shortUserModeUploadSize && data.size() != UserModeUploadSize) {
-        requestModeRecall();
+        if (++wrongSizeUploads > wrongSizeRecalls)
+            failUserModeUpload();
+        else
+            requestModeRecall();
         return;
     }
+    wrongSizeUploads = 0;
     lastUpload = data;
     readUserModeUpload(data);
     holdStoreInRange();
@@ -279,9 +357,17 @@ void MainView::handleUserModeUpload(const QByteArray &data)
         requestBlock(5);
         return;
     }
+    endExchange();
     refreshCurrentPage();
-    busyFlag = false;
     showPrompt(QLabel::tr("调用完成！"), QLabel::tr("用户模式调用完成！"), PromptDevice);
+}
+
+// The link stays open: the unit answers, only not with a user mode the panel can read.
+void MainView::failUserModeUpload()
+{
+    endExchange();
+    ui->widget_MainControl->modeLoadFailed();
+    showPrompt(QLabel::tr("调用失败！"), QLabel::tr("设备返回的用户模式数据有误，请重试！"), PromptError);
 }
 
 void MainView::handleUploadBlock(const QByteArray &data)
@@ -299,10 +385,10 @@ void MainView::handleUploadBlock(const QByteArray &data)
 
 void MainView::completeUpload()
 {
+    const bool reset = resetPending;
+    endExchange();
     refreshCurrentPage();
-    busyFlag = false;
-    if (resetPending) {
-        resetPending = false;
+    if (reset) {
         showPrompt(QLabel::tr("恢复成功！"), QLabel::tr("成功恢复出厂设置！"), PromptDevice);
         return;
     }

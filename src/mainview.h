@@ -57,6 +57,8 @@ private slots:
     void CommunicationCheckout(int num);
     void refreshData();
     void SendResetData();
+    void exchangeTimedOut();
+    void modeRecallStarted();
 
 private:
     void refreshForm(QWidget *currentPage);
@@ -68,10 +70,23 @@ private:
     void handleUserModeUpload(const QByteArray &data);
     void handleUploadBlock(const QByteArray &data);
     void completeUpload();
+    void failUserModeUpload();
+    void failLink(int code);
+    void watchExchange();
+    void endExchange();
 
     Ui::MainView *ui;
     PromptDialog *prompt;
     QTimer *resetTimer;
     bool resetPending = false;
     QByteArray lastUpload;
+    // Ends an exchange the unit leaves unfinished (see watchExchange).
+    QTimer *exchangeTimer;
+    // The view waits for the unit to carry on an exchange: connecting, a mode recall,
+    // a factory reset's follow-up.
+    bool exchangeOpen = false;
+    // A mode recall was sent and its upload has not arrived yet.
+    bool recallAwaited = false;
+    // Uploads of the wrong size in a row for the recall under way.
+    int wrongSizeUploads = 0;
 };

@@ -8,7 +8,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #ifdef Q_OS_UNIX
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +23,11 @@ constexpr int connectTimeoutMs = 1000;
 constexpr int writeTimeoutMs = 30000;
 // A peer that neither sends nor hangs up is dropped after this long.
 constexpr int peerLifetimeMs = 1000;
+#ifdef Q_OS_UNIX
+// Room for a local socket's path, its terminating zero included.
+constexpr int socketPathLimit = int(sizeof(sockaddr_un::sun_path));
+constexpr int shortTagLength = 24;
+#endif
 
 QString userTag()
 {
@@ -47,9 +56,18 @@ bool QSingleApplication::isRunning() const
     return running;
 }
 
-QString QSingleApplication::serverName()
+QString QSingleApplication::serverName(const QString &tempDir)
 {
-    return instanceOrganisation + instanceApplication + QLatin1Char('-') + userTag();
+    const QString path = tempDir + QLatin1Char('/') + instanceOrganisation + instanceApplication
+        + QLatin1Char('-') + userTag();
+#ifdef Q_OS_UNIX
+    // A path the system cannot bind would let every start run as the first instance.
+    if (QFile::encodeName(path).size() >= socketPathLimit) {
+        const QByteArray tag = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex();
+        return QStringLiteral("/tmp/vorlune-") + QString::fromLatin1(tag.left(shortTagLength));
+    }
+#endif
+    return path;
 }
 
 bool QSingleApplication::handOverToRunningInstance(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QString>
 
 class QLocalServer;
@@ -15,9 +16,10 @@ public:
 
     // Another instance answered on the local socket.
     bool isRunning() const;
-    // The local socket's name: organisation, application and the user, so that the
-    // instances of different users on one machine never meet.
-    static QString serverName();
+    // The local socket's path: in tempDir, named after organisation, application and
+    // the user, so that the instances of different users on one machine never meet.
+    // Where that path is too long for a local socket, a short one in /tmp derived from it.
+    static QString serverName(const QString &tempDir = QDir::tempPath());
 
 signals:
     void activateWindow();

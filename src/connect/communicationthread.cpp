@@ -95,15 +95,12 @@ bool isGreeting(const QByteArray &reply, const char (&answer)[2])
 }
 } // namespace
 
-// Created while the program's statics are initialised, before main; instance()
-// returns an object made earlier by another static initialiser instead.
-CommunicationThread *communicationThread = CommunicationThread::instance();
-
+// Made on first use, which main makes right after the application object: the
+// link thread's event loop needs the application to exist already.
 CommunicationThread *CommunicationThread::instance()
 {
-    if (!communicationThread)
-        communicationThread = new CommunicationThread;
-    return communicationThread;
+    static CommunicationThread *const link = new CommunicationThread;
+    return link;
 }
 
 void CommunicationThread::setSerialPortLister(SerialPortLister lister)
@@ -288,6 +285,7 @@ void CommunicationThread::Close()
     expectedQueue.clear();
     frameQueue.clear();
     frameInFlight.clear();
+    queueChanged();
     if (serialPort && serialPort->isOpen())
         serialPort->close();
     if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
@@ -315,7 +313,13 @@ void CommunicationThread::Write(QByteArray flag, QByteArray data)
     }
     expectedQueue.append(flag);
     frameQueue.append(data);
+    queueChanged();
     sendNext();
+}
+
+void CommunicationThread::queueChanged()
+{
+    answerAwaited = !frameQueue.isEmpty();
 }
 
 void CommunicationThread::sendNext()
@@ -380,8 +384,9 @@ void CommunicationThread::timerRead()
         ++tick;
     if (!data.isEmpty()) {
         LINKDEBUG << "机器：" << debugHex(data);
-        if (acceptsAnswer(data)) {
-            acceptAnswer(data);
+        const int offset = answerOffset(data);
+        if (offset >= 0) {
+            acceptAnswer(data.mid(offset));
             return;
         }
     }
@@ -389,22 +394,26 @@ void CommunicationThread::timerRead()
         sendNext();
 }
 
-bool CommunicationThread::acceptsAnswer(const QByteArray &data) const
+// Where the answer to the frame in flight begins in data; -1 when data holds none.
+// The answer is handed over from there, so that what is accepted is what the
+// receiver reads, whatever came in front of it.
+int CommunicationThread::answerOffset(const QByteArray &data) const
 {
     if (expectedQueue.isEmpty())
-        return false;
+        return -1;
     const QByteArray &expected = expectedQueue.first();
-    if (data.contains(expected))
-        return true;
+    const int at = data.indexOf(expected);
+    if (at >= 0)
+        return at;
     // An upload block is known by its first two bytes and its length; the filler
     // of its expected acknowledgement is never compared.
     for (const UploadBlockSize &block : uploadBlocks) {
         if (expected.size() == block.length && data.size() >= block.length
             && expected.at(0) == uploadBlockMark && expected.at(1) == block.number
             && data.at(0) == uploadBlockMark && data.at(1) == block.number)
-            return true;
+            return 0;
     }
-    return false;
+    return -1;
 }
 
 void CommunicationThread::acceptAnswer(const QByteArray &data)
@@ -414,6 +423,7 @@ void CommunicationThread::acceptAnswer(const QByteArray &data)
     expectedQueue.removeFirst();
     if (!frameQueue.isEmpty())
         frameQueue.removeFirst();
+    queueChanged();
     readTimer->stop();
     sendDelay = normalSendDelay;
     sendNext();

@@ -16,9 +16,9 @@ class QTimer;
 
 // The device link: opens the serial bridge (or a TCP connection) to the unit, greets
 // it, sends the frames the windows hand over one at a time, paces and resends them,
-// and passes the accepted answers back. It lives in a thread of its own from static
-// initialisation to the end of the process; everything else talks to it through
-// queued signals and slots, except for the two atomics the GUI thread reads.
+// and passes the accepted answers back. It lives in a thread of its own from its first
+// use to the end of the process; everything else talks to it through queued signals
+// and slots, except for the atomics the GUI thread reads.
 class CommunicationThread : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     // Lists the machine's serial ports; the link picks its candidates from this list.
     using SerialPortLister = std::function<QList<SerialPortListing>()>;
 
-    // The one link object (created during static initialisation).
+    // The one link object, made on first use (main makes it right after the application).
     static CommunicationThread *instance();
     // Replaces the list of serial ports the link searches; an empty function restores the system's list.
     static void setSerialPortLister(SerialPortLister lister);
@@ -42,12 +42,20 @@ public:
     std::atomic<bool> connected { false };
     // The LinkType of the open link. Written by the link thread only.
     std::atomic<int> linkType { LinkNone };
+    // A frame is queued or in flight: the link itself ends it, with its answer or by
+    // giving up. Written by the link thread only.
+    std::atomic<bool> answerAwaited { false };
+
+    // Longest time a frame stays in flight before the link gives up on it (51 read
+    // ticks of 80 ms after the first send, with its pacing delay).
+    static constexpr int giveUpMs = 51 * 80 + 50;
 
 signals:
     // Reports a link status: 2/1 serial/network open, -2/-3 opening failed,
     // -1/-11 serial/network frame given up, 404 serial port lost.
     void CommunicationCheckout(int num);
-    // One accepted answer of the unit, exactly as read.
+    // One accepted answer of the unit, from where its expected acknowledgement begins:
+    // bytes read in front of it (line noise, a late answer to an earlier frame) are left out.
     void ReadyRead(QByteArray);
 
 public slots:
@@ -78,7 +86,8 @@ private:
     bool openNextPort();
     void findCh341Ports();
     bool greetSerialPort();
-    bool acceptsAnswer(const QByteArray &data) const;
+    int answerOffset(const QByteArray &data) const;
+    void queueChanged();
     void acceptAnswer(const QByteArray &data);
     void giveUp();
     QByteArray readAvailable();

@@ -3,8 +3,10 @@
 #include "frequencyscale.h"
 #include "parameterimage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 const QByteArray frameHeader = QByteArray::fromHex("A567") + QByteArrayLiteral("5928");
 
@@ -12,6 +14,14 @@ namespace {
 constexpr int channelModules[] = { ModuleMusic, ModuleMic, ModuleEffect,
                                    ModuleCentre, ModuleSub, ModuleSurround };
 constexpr int uploadBlockLengths[] = { 114, 44, 43, 42, 29 };
+constexpr int gainByteOffset = 120;
+
+// a + b held to the int range; only the low byte goes out, but the sum must not overflow.
+int saturatingAdd(int a, int b)
+{
+    const qint64 sum = qint64(a) + b;
+    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // Payload with its trailing 8-bit sum, wrapped into a frame.
 QByteArray summedFrame(std::initializer_list<int> bytes)
@@ -54,7 +64,8 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
     }
     case FrameEqBand: {
         const int index = hzToIndex(e);
-        return summedFrame({ a, 0x01, b, truncateToInt(c), truncateToInt(d) + 120, index >> 8, index });
+        const int gainByte = saturatingAdd(truncateToInt(d), gainByteOffset);
+        return summedFrame({ a, 0x01, b, truncateToInt(c), gainByte, index >> 8, index });
     }
     case FrameEffectMode:
         return summedFrame({ ModuleEffect, a, b });

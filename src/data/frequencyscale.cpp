@@ -1,5 +1,6 @@
 #include "frequencyscale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,10 +23,14 @@ constexpr ScaleSegment scaleSegments[] = {
     { 20000, 2855, 4000, 1255, 10 },
 };
 constexpr int segmentCount = int(sizeof(scaleSegments) / sizeof(scaleSegments[0]));
+constexpr ScaleSegment firstSegment = scaleSegments[0];
+constexpr ScaleSegment lastSegment = scaleSegments[segmentCount - 1];
 } // namespace
 
 int hzToIndex(int hz)
 {
+    // Held to the scale first, so that no frequency can overflow the arithmetic below.
+    hz = std::clamp(hz, firstSegment.firstHz, lastSegment.lastHz);
     int i = 0;
     while (i < segmentCount - 1 && hz > scaleSegments[i].lastHz)
         ++i;
@@ -35,6 +40,7 @@ int hzToIndex(int hz)
 
 int indexToHz(int index)
 {
+    index = std::clamp(index, firstSegment.firstIndex, lastSegment.lastIndex);
     int i = 0;
     while (i < segmentCount - 1 && index > scaleSegments[i].lastIndex)
         ++i;

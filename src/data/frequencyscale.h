@@ -3,9 +3,10 @@
 // The unit's piecewise-linear frequency scale (index 0..2855 for 20 Hz..20 kHz in
 // steps of 1, 2, 3, 4 and 10 Hz) and the single-byte value encodings.
 
-// Index of a frequency in hertz; integer divisions truncate. Does not clamp.
+// Index of a frequency in hertz; integer divisions truncate. Frequencies below 20 Hz
+// give index 0, above 20 kHz index 2855.
 int hzToIndex(int hz);
-// Frequency in hertz of a scale index. Does not clamp.
+// Frequency in hertz of a scale index; the index is held to 0..2855 first.
 int indexToHz(int index);
 // Float to int as frames and images need it: toward zero, never rounded; NaN gives 0 and
 // values beyond the int range saturate instead of overflowing the conversion.

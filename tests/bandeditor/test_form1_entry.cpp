@@ -295,7 +295,7 @@ private slots:
         QVERIFY(EditorWindow::type(w->gain(2), "-3.5dB"));
         QVERIFY(unit.waitForFrames(1));
         // Centre band 2 starts at 6300 Hz: (6300 - 4000) / 10 + 1255 = 1485.
-        QCOMPARE(unit.frames(), FrameList { bandFrame(ModuleCentre, 2, 10, -35, 1485) });
+        QCOMPARE(unit.distinctFrames(), FrameList { bandFrame(ModuleCentre, 2, 10, -35, 1485) });
         QVERIFY(probe.waitForAnswers(1));
         QCOMPARE(probe.answers().at(0).bytes.left(4), bandAck(ModuleCentre));
         probe.close();

@@ -189,24 +189,33 @@ void TestLinkQueue::pendingWrites()
 void TestLinkQueue::acknowledgementAfterLeadingBytes_data()
 {
     QTest::addColumn<bool>("network");
-    QTest::newRow("serial") << false;
-    QTest::newRow("network") << true;
+    QTest::addColumn<int>("leadingFF");
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::newRow("serial, FF") << false << 3 << QByteArray();
+    QTest::newRow("network, FF") << true << 3 << QByteArray();
+    QTest::newRow("serial, noise") << false << 0 << QByteArray::fromHex("00");
+    // A late acknowledgement of another parameter in the same read.
+    QTest::newRow("serial, earlier acknowledgement") << false << 1 << QByteArray::fromHex("35820307");
+    QTest::newRow("network, earlier acknowledgement") << true << 0 << QByteArray::fromHex("35820307");
 }
 
 void TestLinkQueue::acknowledgementAfterLeadingBytes()
 {
     QFETCH(bool, network);
+    QFETCH(int, leadingFF);
+    QFETCH(QByteArray, prefix);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(network ? probe.openNetwork(unit.startNetwork()) : probe.openSerial(unit.startSerial()));
     UnitFaults faults;
-    faults.leadingFF = 3;
+    faults.leadingFF = leadingFF;
+    faults.prefix = prefix;
     unit.setFaults(faults);
 
     probe.write(ackOf(volume(40)), volume(40));
     QVERIFY(probe.waitForAnswers(1));
-    // The chunk is handed over whole, leading bytes included.
-    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("FFFFFF35820206"));
+    // The answer is handed over from where the expected acknowledgement begins.
+    QCOMPARE(probe.answers().first().bytes.toHex(' '), QByteArray("35 82 02 06"));
     QCOMPARE(unit.count(volume(40)), 1);
 }
 
@@ -398,7 +407,7 @@ void TestLinkQueue::serviceFrame()
     QTest::qWait(150);
     unit.sendRaw(QByteArray::fromHex("FF35820701"));
     QVERIFY(probe.waitForAnswers(1));
-    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("FF35820701"));
+    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("35820701"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkQueue)

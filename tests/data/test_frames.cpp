@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 const QByteArray header = QByteArray::fromHex("A56735393238");
 
@@ -69,6 +71,15 @@ void TestFrames::frames_data()
     QTest::newRow("gain +12 dB sends F0")
         << buildFrame(FrameEqBand, 2, 0, 10.9f, 120, 20, u, u, u)
         << QByteArray::fromHex("08020100" "0A" "F0" "0000" "FD");
+    // Extreme inputs saturate: the gain at the int ceiling keeps its low byte FF, and a
+    // frequency far beyond either end of the scale goes out as that end.
+    const float huge = 3e9f;
+    QTest::newRow("gain beyond the int range, frequency at the int ceiling")
+        << buildFrame(FrameEqBand, 2, 0, 10, huge, std::numeric_limits<int>::max(), u, u, u)
+        << QByteArray::fromHex("08020100" "0A" "FF" "0B27" "3E");
+    QTest::newRow("gain at the int floor, frequency at the int floor")
+        << buildFrame(FrameEqBand, 2, 0, 10, -huge, std::numeric_limits<int>::min(), u, u, u)
+        << QByteArray::fromHex("08020100" "0A" "78" "0000" "85");
 }
 
 void TestFrames::frames()

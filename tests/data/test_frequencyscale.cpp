@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestFrequencyScale : public QObject
 {
     Q_OBJECT
@@ -24,8 +26,9 @@ void TestFrequencyScale::hzToIndex_data()
         { 20, 0 }, { 30, 10 }, { 150, 130 }, { 151, 130 }, { 152, 131 }, { 400, 255 },
         { 500, 305 }, { 501, 305 }, { 503, 306 }, { 1000, 471 }, { 1400, 605 },
         { 4000, 1255 }, { 4009, 1255 }, { 4010, 1256 }, { 6300, 1485 }, { 20000, 2855 },
-        // No clamping: outside the range the first and last formulas go on.
-        { 10, -10 }, { 21450, 3000 },
+        // Outside the scale the ends hold, down to the int limits.
+        { 19, 0 }, { 10, 0 }, { 0, 0 }, { -5, 0 }, { 20001, 2855 }, { 21450, 2855 },
+        { std::numeric_limits<int>::min(), 0 }, { std::numeric_limits<int>::max(), 2855 },
     };
     for (const auto &c : cases)
         QTest::addRow("%d Hz", c.first) << c.first << c.second;
@@ -45,7 +48,8 @@ void TestFrequencyScale::indexToHz_data()
     const QList<QPair<int, int>> cases = {
         { 0, 20 }, { 10, 30 }, { 130, 150 }, { 131, 152 }, { 255, 400 }, { 305, 500 },
         { 306, 503 }, { 605, 1400 }, { 606, 1404 }, { 1255, 4000 }, { 1256, 4010 },
-        { 2855, 20000 }, { 3000, 21450 }, { -10, 10 },
+        { 2855, 20000 }, { 2856, 20000 }, { 3000, 20000 }, { 300000000, 20000 }, { -1, 20 },
+        { -10, 20 }, { std::numeric_limits<int>::min(), 20 }, { std::numeric_limits<int>::max(), 20000 },
     };
     for (const auto &c : cases)
         QTest::addRow("index %d", c.first) << c.first << c.second;

@@ -94,7 +94,8 @@ void TestUploadLayouts::blockFields_data()
         { 1, 10, "FF", "q[0][0]", 255 },
         { 1, 19, "96", "q[0][9]", 150 },
         { 1, 20, "01 D7", "freq[0][0]", 998 },
-        { 1, 38, "80 00", "freq[0][9]", 319130 },
+        // An index beyond the scale reads as its top.
+        { 1, 38, "80 00", "freq[0][9]", 20000 },
         { 1, 40, "FE", "musicOutLimit", -2 },
         { 1, 54, "FE", "centreMusicVolume", -2 },
         { 1, 55, "FE", "centreMicVolume", -2 },

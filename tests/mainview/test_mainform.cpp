@@ -284,6 +284,36 @@ private slots:
         QVERIFY(chart->handleSquare(2).center().x() > handle.x());
     }
 
+    // An upload that turns a tab to graphic mode disables the frequency and Q fields;
+    // the focus leaving them on the way is no entry of the user's, so nothing is sent
+    // and the store keeps the uploaded values.
+    void refreshToGraphicModeSendsNothing_data()
+    {
+        QTest::addColumn<int>("field"); // 0 frequency, 1 Q
+        QTest::newRow("frequency field focused") << 0;
+        QTest::newRow("Q field focused") << 1;
+    }
+    void refreshToGraphicModeSendsNothing()
+    {
+        QFETCH(int, field);
+        eqChannels[0].eqMode = 1;
+        MainForm *form = showTab(0);
+        form->refresh();
+        Form1 *editor = form->bandEditor();
+        MyLineEdit *edit = field == 0 ? bandWidgetTable.freqEdit(1, editor->ui) : bandWidgetTable.qEdit(1, editor->ui);
+        QApplication::setActiveWindow(window);
+        edit->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+
+        eqChannels[0].eqMode = 0;
+        const StoreValues before;
+        TabFrames frames(form);
+        view->refreshCurrentPage();
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(frames.all(), QList<QByteArray>());
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
+    }
+
     // EQ bypass flips the channel's word and the chart's note; EQ reset sends 0 and
     // brings the bands back to their defaults.
     void eqButtons_data()

@@ -1,5 +1,7 @@
 #include "viewfixture.h"
 
+#include "connect/communicationthread.h"
+
 #include "eq/bandwidgettable.h"
 #include "form1.h"
 #include "mainform.h"
@@ -78,6 +80,7 @@ private:
 
     QList<Write> writes() const { return PanelTest::writes(*sent); }
     QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
+    QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
 
     // A user-mode upload of size bytes; each differs from the one before, so the view's
     // drop of an identical repeat stays out of cases that do not test it.
@@ -112,6 +115,8 @@ private slots:
     }
     void init()
     {
+        // No case leaves an exchange for the next one to end.
+        exchangeTimer()->stop();
         start->restore();
         busyFlag = false;
         sent->clear();
@@ -449,6 +454,45 @@ private slots:
         QCOMPARE(writes(), QList<Write>());
     }
 
+    // A factory reset's follow-up that cannot go out (the link was closed meanwhile)
+    // ends by itself, without a message, and the next connection is reported as one.
+    void resetFollowUpWithoutLinkEnds()
+    {
+        PromptWatch watch;
+        dispatch(view, hexBytes("358208FF"));
+        QVERIFY(view->factoryResetPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->factoryResetPending(),
+                                 MainView::resetFollowUpMs + CommunicationThread::giveUpMs + 10000);
+        QCOMPARE(writes(), QList<Write> { modeRecall(currentMode) });
+        QVERIFY(!watch.seen());
+        QVERIFY(!busyFlag);
+
+        dispatch(view, markedImage().uploadBlock(5));
+        QVERIFY(watch.seen());
+        QCOMPARE(watch.title(), QStringLiteral("连接完成！"));
+    }
+
+    // Uploads of the wrong size are asked for again a few times; then the user is told
+    // and the panel is free.
+    void wrongSizeUploadsAreBounded()
+    {
+        currentMode = 5;
+        busyFlag = true;
+        for (int i = 0; i < 3; ++i) {
+            dispatch(view, upload(150));
+            QCOMPARE(writes().size(), i + 1);
+            QVERIFY(busyFlag);
+        }
+        QCOMPARE(writes(), (QList<Write> { modeRecall(5), modeRecall(5), modeRecall(5) }));
+        PromptWatch watch;
+        dispatch(view, upload(150));
+        QVERIFY(watch.seen());
+        QCOMPARE(watch.title(), QStringLiteral("调用失败！"));
+        QCOMPARE(watch.text(), QStringLiteral("设备返回的用户模式数据有误，请重试！"));
+        QCOMPARE(writes().size(), 3);
+        QVERIFY(!busyFlag);
+    }
+
     // Replies of random shape and length, most of them starting like something the
     // dispatcher acts on, each in a buffer of exactly its size: none may read past its
     // end (AddressSanitizer watches) and every prompt they raise is answered.
@@ -494,7 +538,7 @@ private slots:
             << -2 << "连接设备失败！" << "连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！" << true << true;
         QTest::newRow("-1 serial no reply")
             << -1 << "设备没反应了！" << "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！" << true << true;
-        QTest::newRow("404 adapter removed") << 404 << "设备没反应了！" << "USB接口已断开！" << true << false;
+        QTest::newRow("404 adapter removed") << 404 << "设备没反应了！" << "USB接口已断开！" << true << true;
         QTest::newRow("-3 network opening failed")
             << -3 << "连接设备失败！" << "连接设备失败！请检查网络是否状态良好，以及软件版本是否与设备配套！" << false << true;
         QTest::newRow("-11 network no reply")

@@ -54,6 +54,49 @@ private:
     LinkProbe *probe = nullptr;
     QString path;
 
+    enum Action { Connect, LoadMode, Reset };
+
+    static UnitParameterImage markedMode()
+    {
+        UnitParameterImage mode = unitImage();
+        mode.setByte(0, 140); // music band 0: +2.0 dB
+        return mode;
+    }
+
+    // Clicks mode button m and waits for the message that ends the load; its text,
+    // empty when none came.
+    QString loadMode(int m)
+    {
+        PromptWatch watch;
+        view->controlPanel()->modeButton(m)->click();
+        if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
+            return QString();
+        return watch.text();
+    }
+
+    // Sends the factory reset the settings dialog sends and waits for the message that
+    // ends the follow-up; its text, empty when none came.
+    QString factoryReset()
+    {
+        PromptWatch watch;
+        probe->write(buildExpected(0, AckFactoryReset, -1, -1),
+                     buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
+        if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
+            return QString();
+        return watch.text();
+    }
+
+    // The last user-mode upload the link handed over.
+    QByteArray lastUserModeUpload() const
+    {
+        const QList<LinkProbe::Answer> answers = probe->answers();
+        for (auto it = answers.crbegin(); it != answers.crend(); ++it) {
+            if (it->bytes.startsWith(QByteArray::fromHex("358209")))
+                return it->bytes;
+        }
+        return QByteArray();
+    }
+
     // Clicks connect and waits for the message that ends the attempt, which it answers.
     bool connectThroughPanel(Shown *shown)
     {
@@ -91,6 +134,7 @@ private slots:
     void cleanup()
     {
         stopModalAnswers();
+        view->controlPanel()->refresh();
         delete probe; // closes the link before the unit goes
         delete unit;
     }
@@ -108,7 +152,7 @@ private slots:
 
         const QList<QByteArray> expected = frames({ hostOnline(), blockRequest(1), blockRequest(2), blockRequest(3),
                                                     blockRequest(4), blockRequest(5) });
-        QCOMPARE(unit->frames(), expected);
+        QCOMPARE(unit->distinctFrames(), expected);
         QVERIFY(unit->hostOnline());
         QCOMPARE(unit->greetings(), 1);
 
@@ -145,35 +189,140 @@ private slots:
         QVERIFY(unit->frames().isEmpty());
     }
 
-    // A user-mode answer of the wrong size is asked for again until one fits.
+    // A user-mode answer of the wrong size is asked for again; once one fits, the
+    // mode is loaded.
     void wrongSizeUserModeAskedAgain()
     {
         Shown shown;
         QVERIFY(connectThroughPanel(&shown));
-        UnitParameterImage mode = unitImage();
-        mode.setByte(0, 140); // music band 0: +2.0 dB
-        unit->setUserMode(2, mode);
+        unit->setUserMode(2, markedMode());
+        UnitFaults faults;
+        faults.userModeSize = 150;
+        faults.userModeSizeCount = 2;
+        unit->setFaults(faults);
+        QSignalSpy asked(view, &MainView::CommunicationWrite);
+
+        QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
+        QCOMPARE(eqChannels[0].gain[0], 20.0f);
+        QVERIFY(!busyFlag);
+        // Asked again once per wrong answer it took (a resent recall's second wrong
+        // answer may be discarded unread).
+        QVERIFY(asked.count() >= 1 && asked.count() <= 2);
+        for (const Write &w : PanelTest::writes(asked))
+            QCOMPARE(w, modeRecall(2));
+    }
+
+    // A unit that never answers with a readable size is asked a few times only; then
+    // the user is told, the link stays up and the same mode can be loaded again.
+    void wrongSizeUserModeIsBounded()
+    {
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        unit->setUserMode(2, markedMode());
         UnitFaults faults;
         faults.userModeSize = 150;
         unit->setFaults(faults);
-        unit->clearLog();
+        QSignalSpy asked(view, &MainView::CommunicationWrite);
 
         PromptWatch watch;
         view->controlPanel()->modeButton(2)->click();
-        const QByteArray recall = modeRecall(2).frame;
-        QTRY_VERIFY_WITH_TIMEOUT(unit->count(recall) >= 3, exchangeTimeoutMs);
-        QVERIFY(busyFlag);
-        QVERIFY(!watch.seen());
-        QVERIFY(eqChannels[0].gain[0] != 20.0f);
-
-        faults.userModeSize = 199;
-        unit->setFaults(faults);
         QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
-        QCOMPARE(watch.text(), QStringLiteral("用户模式调用完成！"));
+        QCOMPARE(watch.title(), QStringLiteral("调用失败！"));
+        QCOMPARE(watch.text(), QStringLiteral("设备返回的用户模式数据有误，请重试！"));
+        QVERIFY(!busyFlag);
+        QCOMPARE(PanelTest::writes(asked), (QList<Write> { modeRecall(2), modeRecall(2), modeRecall(2) }));
+        const int recalls = unit->count(modeRecall(2).frame);
+        QTest::qWait(500);
+        QCOMPARE(unit->count(modeRecall(2).frame), recalls);
+        QVERIFY(LinkProbe::link()->connected);
+
+        unit->setFaults(UnitFaults());
+        QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
         QCOMPARE(eqChannels[0].gain[0], 20.0f);
         QVERIFY(!busyFlag);
-        for (const QByteArray &f : unit->frames())
-            QCOMPARE(f, recall);
+    }
+
+    // The upload that follows a factory reset is the answer to the panel's own recall:
+    // it is taken even when it equals the upload taken before, and the reset completes.
+    void factoryResetWithUnchangedUpload()
+    {
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        unit->setUserMode(2, markedMode());
+        QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
+        const QByteArray before = lastUserModeUpload();
+        QVERIFY(!before.isEmpty());
+
+        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
+        QCOMPARE(lastUserModeUpload(), before);
+        QVERIFY(unit->count(blockRequest(5).frame) >= 1);
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!busyFlag);
+        QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
+    }
+
+    // Bytes in front of the answer the link waits for (a late acknowledgement, noise)
+    // reach the view as the link found the answer: each exchange completes.
+    void prefixedReplies_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("late acknowledgement before host online")
+            << int(Connect) << QByteArray::fromHex("35820206") << QStringLiteral("     设备连接完成！");
+        QTest::newRow("noise before a user mode") << int(LoadMode) << QByteArray::fromHex("00")
+                                                  << QStringLiteral("用户模式调用完成！");
+        QTest::newRow("noise before the reset's follow-up")
+            << int(Reset) << QByteArray::fromHex("00") << QStringLiteral("成功恢复出厂设置！");
+    }
+    void prefixedReplies()
+    {
+        QFETCH(int, action);
+        QFETCH(QByteArray, prefix);
+        QFETCH(QString, text);
+        UnitFaults faults;
+        faults.prefix = prefix;
+        Shown shown;
+        if (action != Connect) {
+            QVERIFY(connectThroughPanel(&shown));
+            unit->setFaults(faults);
+        } else {
+            unit->setFaults(faults);
+            QVERIFY(connectThroughPanel(&shown));
+        }
+        QString result = shown.text;
+        if (action == LoadMode)
+            result = loadMode(3);
+        else if (action == Reset)
+            result = factoryReset();
+        QCOMPARE(result, text);
+        QVERIFY(!busyFlag);
+        QVERIFY(!view->factoryResetPending());
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("已连接"));
+
+        unit->setFaults(UnitFaults());
+        QCOMPARE(loadMode(5), QStringLiteral("用户模式调用完成！"));
+    }
+
+    // A unit that stops answering during a mode load: the link gives up, the user is
+    // told once, and the power button connects again.
+    void silentUnitDuringModeLoad()
+    {
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        unit->setSilent(true);
+        PromptWatch watch;
+        view->controlPanel()->modeButton(4)->click();
+        QVERIFY(busyFlag);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+        QCOMPARE(watch.title(), QStringLiteral("设备没反应了！"));
+        QVERIFY(!busyFlag);
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备未连接"));
+
+        unit->setSilent(false);
+        QVERIFY(connectThroughPanel(&shown));
+        QCOMPARE(shown.title, QStringLiteral("连接完成！"));
+        QVERIFY(!busyFlag);
     }
 };
 

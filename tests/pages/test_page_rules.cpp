@@ -211,7 +211,7 @@ void TestPageRules::refreshClampsToSlider_data()
     QTest::newRow("echo dly -5") << "mode2" << "echoRevParams[1]" << -5 << "horizontalSlider_2" << 0 << -5
                                  << "label_2" << "12ms";
     QTest::newRow("mic low cut 9999") << "mic" << "micLowCut" << 9999 << "horizontalSlider_2" << 155 << 9999
-                                      << "lineEdit_2" << "91440Hz";
+                                      << "lineEdit_2" << "20000Hz";
     QTest::newRow("sub high cut 300") << "sub" << "subHighCut" << 300 << "horizontalSlider_2" << 255 << 300
                                       << "lineEdit_2" << "490Hz";
     QTest::newRow("centre volume 200") << "centre" << "centreMicVolume" << 200 << "horizontalSlider_2" << 80 << 200

@@ -212,7 +212,7 @@ private slots:
         const qint64 closed = SimulatedUnit::now();
         QVERIFY(closed - asked >= MainWindow::closeWaitMs);
         QVERIFY(unit.waitForFrames(1));
-        QCOMPARE(unit.frames(), QList<QByteArray> { frameHeader + QByteArray::fromHex("020100") });
+        QCOMPARE(unit.distinctFrames(), QList<QByteArray> { frameHeader + QByteArray::fromHex("020100") });
         // The frame left while the window was still waiting.
         QVERIFY(unit.log().constLast().time <= closed);
         QVERIFY(!unit.hostOnline());

@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 // Real program instances. Each case gives its instances a temporary directory of its
-// own (short, since a local socket's path is limited to about 100 bytes) and a working
-// directory without settings.
+// own and a working directory without settings.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,8 +26,10 @@ private:
     std::unique_ptr<QTemporaryDir> socketDir;
     std::unique_ptr<QTemporaryDir> workDir;
     std::vector<std::unique_ptr<Instance>> instances;
+    // The instances' TMPDIR: the temporary directory itself or a directory deep inside it.
+    QString tmpDir;
 
-    QString socketPath() const { return socketDir->path() + QLatin1Char('/') + QSingleApplication::serverName(); }
+    QString socketPath() const { return QSingleApplication::serverName(tmpDir); }
 
     Instance *start(const QStringList &args)
     {
@@ -36,7 +37,7 @@ private:
         auto *p = new QProcess;
         instance->process.reset(p);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), socketDir->path());
+        env.insert(QStringLiteral("TMPDIR"), tmpDir);
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(workDir->path());
         p->setProgram(QStringLiteral(VORLUNE_BINARY));
@@ -79,7 +80,8 @@ private slots:
         socketDir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/vorlune-XXXXXX"));
         workDir = std::make_unique<QTemporaryDir>();
         QVERIFY(socketDir->isValid() && workDir->isValid());
-        QVERIFY(socketPath().toUtf8().size() < 100);
+        tmpDir = socketDir->path();
+        QVERIFY(socketPath().startsWith(tmpDir + QLatin1Char('/')));
     }
     void cleanup()
     {
@@ -99,6 +101,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
         handOver(first, QStringLiteral("abc"));
         handOver(first, QStringLiteral("second-call"));
+        // The link's thread starts after the application object, so Qt has nothing to say.
+        QVERIFY2(!first->log.contains("QEventLoop"), first->log.constData());
+    }
+
+    // A TMPDIR too deep for a local socket's path: the instances meet at a short path
+    // elsewhere, and a second start still hands over instead of running beside the first.
+    void longTemporaryDirectory()
+    {
+        tmpDir = socketDir->path() + QLatin1Char('/') + QString(60, QLatin1Char('d')) + QLatin1Char('/')
+            + QString(60, QLatin1Char('e'));
+        QVERIFY(QDir().mkpath(tmpDir));
+        QVERIFY(!socketPath().startsWith(tmpDir));
+        QVERIFY(QFile::encodeName(socketPath()).size() < 100);
+        QCOMPARE(QSingleApplication::serverName(tmpDir), socketPath());
+        QVERIFY(QSingleApplication::serverName(tmpDir + QLatin1Char('x')) != socketPath());
+
+        Instance *first = start({});
+        QVERIFY(first);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        handOver(first, QStringLiteral("deep"));
+        first->process->kill();
+        QVERIFY(first->process->waitForFinished(10000));
+        QFile::remove(socketPath());
     }
 
     void socketIsOwnerOnly()

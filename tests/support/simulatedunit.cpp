@@ -14,6 +14,7 @@ constexpr int payloadOffset = 7;
 constexpr int fullDownloadMark = 0xFE;
 constexpr int fullDownloadCommand = 0x13;
 constexpr int userModeCount = 8;
+constexpr int ownUserModeSize = 199;
 
 int u8(const QByteArray &bytes, int i)
 {
@@ -101,6 +102,16 @@ QList<QByteArray> SimulatedUnit::frames() const
     for (const UnitLogEntry &entry : log()) {
         if (!entry.greeting)
             result.append(entry.bytes);
+    }
+    return result;
+}
+
+QList<QByteArray> SimulatedUnit::distinctFrames() const
+{
+    QList<QByteArray> result;
+    for (const QByteArray &frame : frames()) {
+        if (result.isEmpty() || result.last() != frame)
+            result.append(frame);
     }
     return result;
 }
@@ -207,8 +218,13 @@ QByteArray SimulatedUnit::answerFrame(const QByteArray &frame)
             return QByteArray();
         current.loadUserMode(userModes[parameter]);
         current.setByte(UnitParameterImage::CurrentModeOffset, parameter);
-        QByteArray upload = current.userModeUpload(parameter).left(knobs.userModeSize);
-        return upload.append(QByteArray(knobs.userModeSize - upload.size(), '\0'));
+        int size = knobs.userModeSize;
+        if (knobs.userModeSizeCount == 0)
+            size = ownUserModeSize;
+        else if (knobs.userModeSizeCount > 0)
+            --knobs.userModeSizeCount;
+        QByteArray upload = current.userModeUpload(parameter).left(size);
+        return upload.append(QByteArray(size - upload.size(), '\0'));
     }
     if (!sumHolds(p))
         return QByteArray();

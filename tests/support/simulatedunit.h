@@ -40,6 +40,9 @@ public:
     QList<UnitLogEntry> log() const;
     // The frames received so far (greetings left out), oldest first.
     QList<QByteArray> frames() const;
+    // The frames received so far with back-to-back copies folded into one: the link
+    // repeats a frame until it is answered, and how often depends on the machine.
+    QList<QByteArray> distinctFrames() const;
     // How often exactly this frame was received.
     int count(const QByteArray &frame) const;
     // How many greeting requests were received.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // The faults the simulated unit can be told to show. Every field can be changed
 // while the unit runs; the next answer uses the new values.
 struct UnitFaults
@@ -17,6 +19,13 @@ struct UnitFaults
     // Size of the user-mode upload: 199 is the unit's own, 160 the short form the
     // panel also takes; any other size is a wrong-size answer (cut or zero-padded).
     int userModeSize = 199;
+    // At 0 or above: userModeSize holds for that many more user-mode answers only,
+    // later ones have the unit's own 199 bytes. Below 0: for every answer.
+    int userModeSizeCount = -1;
+    // Bytes put in front of every answer that begins 35 82 (acknowledgements, user-mode
+    // uploads, effect-mode answers), behind any leading FF: line noise, or a late answer
+    // to an earlier frame arriving in the same read. Upload blocks are left alone.
+    QByteArray prefix;
     // Every frame's answer is replaced by as many bytes of noise, none of which
     // can start an acknowledgement (35), an upload block (10) or a leading FF.
     bool garbage = false;

@@ -64,6 +64,14 @@
         <translation>连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！</translation>
     </message>
     <message>
+        <source>调用失败！</source>
+        <translation>调用失败！</translation>
+    </message>
+    <message>
+        <source>设备返回的用户模式数据有误，请重试！</source>
+        <translation>设备返回的用户模式数据有误，请重试！</translation>
+    </message>
+    <message>
         <source>设备没反应了！</source>
         <translation>设备没反应了！</translation>
     </message>

@@ -64,6 +64,14 @@ Whether to exit the program!
         <translation>Connection failed!Please check whether the data connection is good!</translation>
     </message>
     <message>
+        <source>调用失败！</source>
+        <translation>Call failed!</translation>
+    </message>
+    <message>
+        <source>设备返回的用户模式数据有误，请重试！</source>
+        <translation>The device sent user mode data that cannot be read. Please try again!</translation>
+    </message>
+    <message>
         <source>设备没反应了！</source>
         <translation>Device no response!</translation>
     </message>
