@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 
 // Every text the panel shows must fit its widget at the size the window opens with, in
 // both languages and with the widest values the controls can hold: a clipped or
@@ -190,11 +191,13 @@ private slots:
         QVERIFY(prompt);
         prompt->show();
         QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        for (const Message &m : messages) {
+        for (int i = 0; i < int(std::size(messages)); ++i) {
+            const Message &m = messages[i];
             prompt->setPrompt(QLabel::tr(m.title), QLabel::tr(m.text), m.type);
             settle();
-            prefix(&failures, lang + QStringLiteral("-message ") + QLatin1String(m.title), TextRoom::overflows(prompt));
-            QVERIFY(prompt->grab().save(shotPath(lang + QStringLiteral("-message") + QString::number(m.type))));
+            const QString where = lang + QStringLiteral("-message") + QString::number(i);
+            prefix(&failures, where, TextRoom::overflows(prompt));
+            QVERIFY(prompt->grab().save(shotPath(where)));
         }
         prompt->hide();
 
