@@ -1,4 +1,5 @@
 #include "data/alldata.h"
+#include "eq/chartview.h"
 #include "layout/textroom.h"
 #include "maincontrol.h"
 #include "mainform.h"
@@ -169,7 +170,11 @@ private slots:
                     settle();
                     where += QLatin1Char('-') + modeButton.section(QLatin1Char('_'), -1).toLower();
                 }
-                widest.sweepSliders(form);
+                // The band editor's texts come from the store, loaded above at both ends.
+                // The chart redraws on every step and shows no text that is measured here.
+                form->chart()->setDrawingEnabled(false);
+                widest.sweepSliders(form->findChild<QWidget *>(QStringLiteral("widget_change")));
+                form->chart()->setDrawingEnabled(true);
                 widest.apply(&window);
                 settle();
                 prefix(&failures, where, TextRoom::overflows(&window));

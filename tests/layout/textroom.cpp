@@ -169,15 +169,13 @@ void checkScrollArea(QStringList *out, const QAbstractScrollArea *area)
         out->append(QStringLiteral("%1 (%2): its contents need scrolling").arg(widgetPath(area), QString::fromLatin1(area->metaObject()->className())));
 }
 
-int textWidth(const QWidget *w, QString *text)
+QString shownText(const QWidget *w)
 {
     if (auto *label = qobject_cast<const QLabel *>(w))
-        *text = label->text();
-    else if (auto *edit = qobject_cast<const QLineEdit *>(w))
-        *text = edit->text();
-    else
-        return -1;
-    return textSize(w->font(), *text).width();
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    return QString();
 }
 
 QList<QWidget *> visibleTextWidgets(QWidget *scope)
@@ -235,14 +233,20 @@ void WidestTexts::record(QWidget *scope)
     keepWider(visibleTextWidgets(scope));
 }
 
+// Only a text that changed since the last look is measured: a sweep changes one or two
+// of the watched texts at a step.
 void WidestTexts::keepWider(const QList<QWidget *> &widgets)
 {
     for (QWidget *w : widgets) {
-        QString text;
-        const int width = textWidth(w, &text);
+        const QString text = shownText(w);
+        QString &last = lastSeen[w];
+        if (text == last && widest.contains(w))
+            continue;
+        last = text;
+        const int width = textSize(w->font(), text).width();
         const auto known = widest.constFind(w);
-        if (known == widest.constEnd() || textSize(w->font(), known.value()).width() < width)
-            widest.insert(w, text);
+        if (known == widest.constEnd() || known.value().width < width)
+            widest.insert(w, { text, width });
     }
 }
 
@@ -250,8 +254,9 @@ void WidestTexts::sweepSliders(QWidget *scope)
 {
     const QList<QWidget *> watched = visibleTextWidgets(scope);
     for (QSlider *slider : scope->findChildren<QSlider *>()) {
-        if (!slider->isVisible() || !slider->isEnabled())
+        if (!slider->isVisible() || !slider->isEnabled() || swept.contains(slider))
             continue;
+        swept.insert(slider);
         for (int v = slider->minimum(); v <= slider->maximum(); v += std::max(1, slider->singleStep())) {
             slider->setValue(v);
             keepWider(watched);
@@ -266,9 +271,9 @@ void WidestTexts::apply(QWidget *scope) const
         if (known == widest.constEnd())
             continue;
         if (auto *label = qobject_cast<QLabel *>(w))
-            label->setText(known.value());
+            label->setText(known.value().text);
         else if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setText(known.value());
+            edit->setText(known.value().text);
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QSlider;
 class QWidget;
 
 namespace TextRoom {
@@ -26,7 +28,7 @@ public:
     // wider, in the widget's own font, than what it showed before.
     void record(QWidget *scope);
     // Moves every visible slider under scope through its whole range, recording the
-    // texts the window's own code writes for each value.
+    // texts the window's own code writes for each value. A slider is moved only once.
     void sweepSliders(QWidget *scope);
     // Puts the widest recorded text back into each widget still alive and visible.
     void apply(QWidget *scope) const;
@@ -34,7 +36,14 @@ public:
 private:
     void keepWider(const QList<QWidget *> &widgets);
 
-    QHash<const QWidget *, QString> widest;
+    struct Shown
+    {
+        QString text;
+        int width;
+    };
+    QHash<const QWidget *, Shown> widest;
+    QHash<const QWidget *, QString> lastSeen;
+    QSet<const QSlider *> swept;
 };
 
 } // namespace TextRoom
