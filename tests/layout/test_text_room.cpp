@@ -40,7 +40,7 @@ struct Message
 };
 
 // Every message the panel's dialogs show, with each of their button sets.
-const Message messages[] = {
+const Message allMessages[] = {
     { "连接设备失败！", "连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！", PromptError },
     { "设备没反应了！", "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！", PromptError },
     { "设备没反应了！", "USB接口已断开！", PromptError },
@@ -90,11 +90,98 @@ void recordBandExtremes(TextRoom::WidestTexts *widest, MainForm *form)
     form->refresh();
 }
 
-void prefix(QStringList *failures, const QString &where, const QStringList &found)
+// One language's walk through the panel: the widest texts seen so far and every text
+// that does not fit, named by page and widget.
+class Walk
 {
-    for (const QString &f : found)
-        failures->append(where + QStringLiteral(": ") + f);
-}
+public:
+    explicit Walk(const QString &language) : lang(language) {}
+
+    QStringList failures;
+
+    // The master volumes at every value and the link status in each of its states.
+    void panel(MainControl *panel)
+    {
+        widest.sweepSliders(panel);
+        auto *status = panel->findChild<QLabel *>(QStringLiteral("label_conn"));
+        QVERIFY(status);
+        for (const char *state : linkStates) {
+            status->setText(QLabel::tr(state));
+            widest.record(panel);
+        }
+    }
+
+    void tabs(QWidget *window, MainView *view)
+    {
+        for (int tab = 0; tab < view->tabs()->count() && !QTest::currentTestFailed(); ++tab) {
+            view->tabs()->setCurrentIndex(tab);
+            settle();
+            MainForm *form = view->channelForm(tab);
+            QVERIFY(form);
+            recordBandExtremes(&widest, form);
+            // The effect tab has a page per effect mode, each with its own controls.
+            if (tab != ChannelEffect) {
+                page(window, form, QStringLiteral("tab%1").arg(tab));
+                continue;
+            }
+            for (const char *mode : { "Echo", "Rev" }) {
+                auto *button = form->findChild<QPushButton *>(QStringLiteral("pushButton_Echo_") + QLatin1String(mode));
+                QVERIFY(button);
+                button->click();
+                settle();
+                page(window, form, QStringLiteral("tab%1-%2").arg(tab).arg(QString::fromLatin1(mode).toLower()));
+            }
+        }
+    }
+
+    void systemDialog(SystemControl *system)
+    {
+        system->show();
+        QVERIFY(QTest::qWaitForWindowExposed(system));
+        widest.sweepSliders(system);
+        widest.apply(system);
+        settle();
+        check(system, QStringLiteral("system"));
+        system->hide();
+    }
+
+    void messages(PromptDialog *prompt)
+    {
+        prompt->show();
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        for (int i = 0; i < int(std::size(allMessages)); ++i) {
+            const Message &m = allMessages[i];
+            prompt->setPrompt(QLabel::tr(m.title), QLabel::tr(m.text), m.type);
+            settle();
+            check(prompt, QStringLiteral("message%1").arg(i));
+        }
+        prompt->hide();
+    }
+
+private:
+    // The band editor's texts come from the store, loaded at both ends before; the
+    // chart redraws on every step and shows no text that is measured here.
+    void page(QWidget *window, MainForm *form, const QString &name)
+    {
+        form->chart()->setDrawingEnabled(false);
+        widest.sweepSliders(form->findChild<QWidget *>(QStringLiteral("widget_change")));
+        form->chart()->setDrawingEnabled(true);
+        widest.apply(window);
+        settle();
+        check(window, name);
+    }
+
+    void check(QWidget *window, const QString &name)
+    {
+        const QString where = lang + QLatin1Char('-') + name;
+        for (const QString &f : TextRoom::overflows(window))
+            failures.append(where + QStringLiteral(": ") + f);
+        QVERIFY(window->grab().save(shotPath(where)));
+    }
+
+    QString lang;
+    TextRoom::WidestTexts widest;
+};
 
 } // namespace
 
@@ -121,9 +208,6 @@ private slots:
     void everyTextFits()
     {
         QFETCH(int, language);
-        const QString lang = language == 0 ? QStringLiteral("ch") : QStringLiteral("en");
-        QStringList failures;
-
         // Without a platform theme Qt falls back to 12 points; the desktop's generic theme
         // gives the widgets that name no size 9 points, as Windows does.
         QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
@@ -136,81 +220,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         settle();
         QCOMPARE(QFontInfo(QFont(QStringLiteral("微软雅黑"))).family(), QStringLiteral("WenQuanYi Micro Hei"));
-        if (window.width() > smallestScreen.width() || window.height() > smallestScreen.height())
-            failures.append(QStringLiteral("the window opens at %1 x %2").arg(window.width()).arg(window.height()));
+        QVERIFY2(window.width() <= smallestScreen.width() && window.height() <= smallestScreen.height(),
+                 qPrintable(QStringLiteral("the window opens at %1 x %2").arg(window.width()).arg(window.height())));
 
         auto *view = window.findChild<MainView *>();
         QVERIFY(view);
-        MainControl *panel = view->controlPanel();
-        TextRoom::WidestTexts widest;
-        widest.sweepSliders(panel);
-        auto *status = panel->findChild<QLabel *>(QStringLiteral("label_conn"));
-        QVERIFY(status);
-        for (const char *state : linkStates) {
-            status->setText(QLabel::tr(state));
-            widest.record(panel);
-        }
-
-        for (int tab = 0; tab < view->tabs()->count(); ++tab) {
-            view->tabs()->setCurrentIndex(tab);
-            settle();
-            MainForm *form = view->channelForm(tab);
-            QVERIFY(form);
-            recordBandExtremes(&widest, form);
-            // The effect tab has a page per effect mode, each with its own controls.
-            const QStringList modeButtons = tab == ChannelEffect
-                ? QStringList { QStringLiteral("pushButton_Echo_Echo"), QStringLiteral("pushButton_Echo_Rev") }
-                : QStringList { QString() };
-            for (const QString &modeButton : modeButtons) {
-                QString where = lang + QStringLiteral("-tab") + QString::number(tab);
-                if (!modeButton.isEmpty()) {
-                    auto *button = form->findChild<QPushButton *>(modeButton);
-                    QVERIFY(button);
-                    button->click();
-                    settle();
-                    where += QLatin1Char('-') + modeButton.section(QLatin1Char('_'), -1).toLower();
-                }
-                // The band editor's texts come from the store, loaded above at both ends.
-                // The chart redraws on every step and shows no text that is measured here.
-                form->chart()->setDrawingEnabled(false);
-                widest.sweepSliders(form->findChild<QWidget *>(QStringLiteral("widget_change")));
-                form->chart()->setDrawingEnabled(true);
-                widest.apply(&window);
-                settle();
-                prefix(&failures, where, TextRoom::overflows(&window));
-                QVERIFY(window.grab().save(shotPath(where)));
-            }
-        }
-
-        SystemControl *system = panel->systemDialog();
-        system->show();
-        QVERIFY(QTest::qWaitForWindowExposed(system));
-        widest.sweepSliders(system);
-        widest.apply(system);
-        settle();
-        prefix(&failures, lang + QStringLiteral("-system"), TextRoom::overflows(system));
-        QVERIFY(system->grab().save(shotPath(lang + QStringLiteral("-system"))));
-        system->hide();
-
         auto *prompt = view->findChild<PromptDialog *>();
         QVERIFY(prompt);
-        prompt->show();
-        QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        for (int i = 0; i < int(std::size(messages)); ++i) {
-            const Message &m = messages[i];
-            prompt->setPrompt(QLabel::tr(m.title), QLabel::tr(m.text), m.type);
-            settle();
-            const QString where = lang + QStringLiteral("-message") + QString::number(i);
-            prefix(&failures, where, TextRoom::overflows(prompt));
-            QVERIFY(prompt->grab().save(shotPath(where)));
-        }
-        prompt->hide();
-
-        QCoreApplication::removeTranslator(&translator);
+        Walk walk(language == 0 ? QStringLiteral("ch") : QStringLiteral("en"));
+        walk.panel(view->controlPanel());
+        if (!QTest::currentTestFailed())
+            walk.tabs(&window, view);
+        if (!QTest::currentTestFailed())
+            walk.systemDialog(view->controlPanel()->systemDialog());
+        if (!QTest::currentTestFailed())
+            walk.messages(prompt);
+        if (QTest::currentTestFailed())
+            return;
         // QtTest cuts long messages short: every failure gets a line of its own.
-        for (const QString &failure : failures)
+        for (const QString &failure : walk.failures)
             qInfo().noquote() << failure;
-        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(failures.size())));
+        QVERIFY2(walk.failures.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(walk.failures.size())));
     }
 };
 

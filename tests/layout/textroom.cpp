@@ -119,13 +119,13 @@ void checkLineEdit(QStringList *out, const QLineEdit *edit)
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    const QMargins text_margins = edit->textMargins();
+    const QMargins margins = edit->textMargins();
     const QRect room = edit->style()
                            ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                           .adjusted(text_margins.left() + lineEditHorizontalMargin,
-                                     text_margins.top() + lineEditVerticalMargin,
-                                     -text_margins.right() - lineEditHorizontalMargin,
-                                     -text_margins.bottom() - lineEditVerticalMargin);
+                           .adjusted(margins.left() + lineEditHorizontalMargin,
+                                     margins.top() + lineEditVerticalMargin,
+                                     -margins.right() - lineEditHorizontalMargin,
+                                     -margins.bottom() - lineEditVerticalMargin);
     check(out, edit, text, textSize(edit->font(), text), room);
 }
 
