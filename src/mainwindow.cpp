@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFont>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,12 +24,25 @@ namespace {
 const QString languageKey = QStringLiteral("language");
 const char *const translationFiles[] = { ":/language/ch.qm", ":/language/en.qm" };
 constexpr int translationCount = int(sizeof(translationFiles) / sizeof(translationFiles[0]));
+
+// Where the forms' font is missing, its stand-in from the install step draws every
+// script, so Latin texts get the same metrics on every machine instead of whatever
+// sans font fontconfig happens to rank first.
+void substituteFormFont()
+{
+    const QString standIn = QStringLiteral("WenQuanYi Micro Hei");
+    for (const QString &family : { QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑") }) {
+        if (!QFont::substitutes(family).contains(standIn))
+            QFont::insertSubstitution(family, standIn);
+    }
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
 {
+    substituteFormFont();
     ui->setupUi(this);
     // The band editors read their band counts while the tabs are built.
     initData();

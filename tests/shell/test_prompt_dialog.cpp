@@ -130,8 +130,8 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.size(), QSize(404, 123));
-        QCOMPARE(label(d)->width(), 291);
-        QVERIFY(label(d)->heightForWidth(291) > label(d)->fontMetrics().height());
+        QCOMPARE(label(d)->width(), 281);
+        QVERIFY(label(d)->heightForWidth(281) > label(d)->fontMetrics().height());
     }
 };
 
