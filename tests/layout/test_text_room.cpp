@@ -52,6 +52,9 @@ const Message allMessages[] = {
     { "连接完成！", "     设备连接完成！", PromptDevice },
     { "保存数据", "数据保存完成", PromptDevice },
     { "从电脑调用", "参数导入完成！", PromptDevice },
+    { "保存数据", "数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。", PromptError },
+    { "保存数据", "数据未保存：写入失败（磁盘可能已满），原有文件未改动。", PromptError },
+    { "调用失败！", "设备返回的用户模式数据有误，请重试！", PromptError },
     { "恢复出厂设置", "是否恢复出厂设置？", PromptErrorCancel },
 };
 
