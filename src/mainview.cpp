@@ -9,6 +9,7 @@
 #include "promptdialog.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,7 +70,10 @@ MainView::MainView(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MainView)
 {
-    ui->setupUi(this);
+    {
+        QScopedValueRollback<QWidget *> host(MainForm::tabHost, this);
+        ui->setupUi(this);
+    }
     // The form leaves the effect tab selected; the program starts on music. The slot
     // is connected already, so this refreshes the music tab.
     ui->tabWidget->setCurrentIndex(0);
