@@ -337,6 +337,9 @@ void MainForm::refresh()
         return;
     Chartview *chart = ui->widget_chart;
     const ChannelLook &look = channelLooks[channel];
+    // Each setter below would draw the whole curve again; switching drawing back on at
+    // the end draws it once, from the complete state.
+    chart->setDrawingEnabled(false);
     editor->refresh();
     loadChannelIntoChart(channel);
     const bool graphic = eqChannels[channel].eqMode == 0;
