@@ -147,13 +147,13 @@ Form1::Form1(int channel, QWidget *parent)
     styleBlankEdit = blankEditStyle;
     styleLockedEdit = lockedEditStyle;
 
-    for (int band = 0; band < FormBands; ++band) {
-        for (Field field : { FieldFreq, FieldQ, FieldGain })
-            fieldWidget(field, band)->setStyleSheet(styleNormalEdit);
-        DSlider *slider = bandWidgetTable.gainSlider(band, ui);
-        slider->setStyleSheet(styleNormalSlider);
-        slider->setStep(1);
-    }
+    // The resting look of the fields and sliders lives once on the editor, where Qt
+    // parses it once, instead of in a copy on each of its 124 widgets that every polish
+    // would parse again. A widget takes a sheet of its own only when its look changes;
+    // its own sheet then wins over the editor's.
+    setStyleSheet(styleNormalEdit + styleNormalSlider);
+    for (int band = 0; band < FormBands; ++band)
+        bandWidgetTable.gainSlider(band, ui)->setStep(1);
     wireMappers();
     connect(this, &Form1::CommunicationWrite, CommunicationThread::instance(), &CommunicationThread::Write);
 

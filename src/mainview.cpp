@@ -10,6 +10,7 @@
 #include "promptdialog.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -81,7 +82,10 @@ MainView::MainView(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MainView)
 {
-    ui->setupUi(this);
+    {
+        QScopedValueRollback<QWidget *> host(MainForm::tabHost, this);
+        ui->setupUi(this);
+    }
     // The form leaves the effect tab selected; the program starts on music. The slot
     // is connected already, so this refreshes the music tab.
     ui->tabWidget->setCurrentIndex(0);

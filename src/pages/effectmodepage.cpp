@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalMapper>
 
 namespace {
@@ -32,6 +34,12 @@ void EffectModePage::setRows(const QVector<Row> &pageRows, QScrollArea *area, QW
     rows = pageRows;
     area->setStyleSheet(modeScrollStyle);
     content->setStyleSheet(modeContentStyle);
+    // The form showed the area's scroll bars before the area had its sheet, and Qt does
+    // not restyle them for a sheet that arrives on the area later.
+    for (QScrollBar *bar : area->findChildren<QScrollBar *>()) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     for (int i = 0; i < rows.size(); ++i)
         signalMapperHelper.mapSliderValueChanged(rows[i].slider, sliderMapper, i);
 }
