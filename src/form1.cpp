@@ -8,6 +8,7 @@
 #include "eq/chartview.h"
 #include "widgets/dslider.h"
 #include "widgets/mylineedit.h"
+#include "widgets/stylesheetupdate.h"
 
 #include "ui_form1.h"
 
@@ -295,7 +296,7 @@ void Form1::setEqMode(int mode)
         for (Field field : { FieldFreq, FieldQ }) {
             QWidget *edit = fieldWidget(field, band);
             edit->setEnabled(parametric);
-            edit->setStyleSheet(parametric ? styleNormalEdit : styleLockedEdit);
+            setStyleSheetIfChanged(edit, parametric ? styleNormalEdit : styleLockedEdit);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "promptdialog.h"
 #include "systemcontrol.h"
 #include "widgets/signalmapperhelper.h"
+#include "widgets/stylesheetupdate.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -354,11 +355,9 @@ void MainControl::setFontSize()
 
 void MainControl::highlightMode()
 {
-    for (int i = 0; i < modeCount; ++i)
-        modeButton(i)->setStyleSheet(styleNormalButton);
     // currentMode comes from the unit's uploads: only a mode the panel has is lit.
-    if (QPushButton *current = modeButton(currentMode))
-        current->setStyleSheet(styleSelectedButton);
+    for (int i = 0; i < modeCount; ++i)
+        setStyleSheetIfChanged(modeButton(i), i == currentMode ? styleSelectedButton : styleNormalButton);
 }
 
 // The edit and the slider show the stored volume, even one above the column's maximum:

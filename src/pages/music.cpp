@@ -5,6 +5,7 @@
 #include "pages/pagestyles.h"
 #include "ui_music.h"
 #include "widgets/signalmapperhelper.h"
+#include "widgets/stylesheetupdate.h"
 
 #include <QScopedValueRollback>
 #include <QSignalMapper>
@@ -166,9 +167,7 @@ void Music::on_pushButton_Normal_Tone_clicked()
 void Music::refreshInputButtons()
 {
     for (int i = 0; i < inputCount; ++i)
-        inputButton(i)->setStyleSheet(styleNormalButton);
-    if (QPushButton *chosen = inputButton(musicInput - 1))
-        chosen->setStyleSheet(styleSelectedButton);
+        setStyleSheetIfChanged(inputButton(i), i == musicInput - 1 ? styleSelectedButton : styleNormalButton);
 }
 
 // Each side remembers one step on from the shown key, so the next press on that side
@@ -178,22 +177,23 @@ void Music::refreshKeyButtons()
     QPushButton *flat = ui->pushButton_Failing_Tone;
     QPushButton *normal = ui->pushButton_Normal_Tone;
     QPushButton *sharp = ui->pushButton_Raising_Tone;
-    for (QPushButton *button : { flat, normal, sharp })
-        button->setStyleSheet(styleNormalButton);
+    QPushButton *chosen = nullptr;
     const int k = musicKey;
-    if (k < keyLowest || k > keyHighest)
-        return;
-    if (k < keyNormal) {
-        rememberedFlat = k - 1;
-        flat->setText(keyNames.at(k));
-        flat->setStyleSheet(styleKeyButton);
-    } else if (k == keyNormal) {
-        normal->setStyleSheet(styleKeyButton);
-    } else {
-        rememberedSharp = k + 1;
-        sharp->setText(keyNames.at(k));
-        sharp->setStyleSheet(styleKeyButton);
+    if (k >= keyLowest && k <= keyHighest) {
+        if (k < keyNormal) {
+            rememberedFlat = k - 1;
+            flat->setText(keyNames.at(k));
+            chosen = flat;
+        } else if (k == keyNormal) {
+            chosen = normal;
+        } else {
+            rememberedSharp = k + 1;
+            sharp->setText(keyNames.at(k));
+            chosen = sharp;
+        }
     }
+    for (QPushButton *button : { flat, normal, sharp })
+        setStyleSheetIfChanged(button, button == chosen ? styleKeyButton : styleNormalButton);
 }
 
 void Music::refresh()
