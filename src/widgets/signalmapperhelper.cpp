@@ -9,6 +9,17 @@
 
 SignalMapperHelper signalMapperHelper;
 
+namespace {
+// As wire(), connected through the signal's member function: a connection by name
+// looks both signatures up at run time, and the band editors make thousands on start.
+template <typename Sender, typename Signal>
+void wireMember(Sender *sender, Signal signal, QSignalMapper *mapper, int id)
+{
+    mapper->setMapping(sender, id);
+    QObject::connect(sender, signal, mapper, qOverload<>(&QSignalMapper::map));
+}
+} // namespace
+
 // The mapping comes first so that the mapper already knows the id when the first
 // signal arrives. The connection lives as long as sender and mapper do.
 void SignalMapperHelper::wire(QObject *sender, const char *signal, QSignalMapper *mapper, int id)
@@ -19,102 +30,102 @@ void SignalMapperHelper::wire(QObject *sender, const char *signal, QSignalMapper
 
 void SignalMapperHelper::mapEditingFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(editingFinished()), mapper, id);
+    wireMember(edit, &QLineEdit::editingFinished, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderValueChanged(DSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(valueChanged(int)), mapper, id);
+    wireMember(slider, &QAbstractSlider::valueChanged, mapper, id);
 }
 
 void SignalMapperHelper::mapSliderValueChanged(QSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(valueChanged(int)), mapper, id);
+    wireMember(slider, &QAbstractSlider::valueChanged, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderKeyPressLeft(DSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(keyPressLeft()), mapper, id);
+    wireMember(slider, &DSlider::keyPressLeft, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderKeyPressRight(DSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(keyPressRight()), mapper, id);
+    wireMember(slider, &DSlider::keyPressRight, mapper, id);
 }
 
 void SignalMapperHelper::mapEditInSelected(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(InSelected()), mapper, id);
+    wireMember(edit, &MyLineEdit::InSelected, mapper, id);
 }
 
 void SignalMapperHelper::mapEditOutSelected(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(OutSelected()), mapper, id);
+    wireMember(edit, &MyLineEdit::OutSelected, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderInSelected(DSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(InSelected()), mapper, id);
+    wireMember(slider, &DSlider::InSelected, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderOutSelected(DSlider *slider, QSignalMapper *mapper, int id) const
 {
-    wire(slider, SIGNAL(OutSelected()), mapper, id);
+    wireMember(slider, &DSlider::OutSelected, mapper, id);
 }
 
 void SignalMapperHelper::mapIswheelTo(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(IswheelTo()), mapper, id);
+    wireMember(edit, &MyLineEdit::IswheelTo, mapper, id);
 }
 
 void SignalMapperHelper::mapIswheelDown(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(IswheelDown()), mapper, id);
+    wireMember(edit, &MyLineEdit::IswheelDown, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressTo(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressTo()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressTo, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressDown(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressDown()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressDown, mapper, id);
 }
 
 void SignalMapperHelper::mapEditKeyPressLeft(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressLeft()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressLeft, mapper, id);
 }
 
 void SignalMapperHelper::mapEditKeyPressRight(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressRight()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressRight, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressPgUp(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressPgUp()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressPgUp, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressPgDn(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressPgDn()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressPgDn, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressHome(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressHome()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressHome, mapper, id);
 }
 
 void SignalMapperHelper::mapKeyPressEnd(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wire(edit, SIGNAL(keyPressEnd()), mapper, id);
+    wireMember(edit, &MyLineEdit::keyPressEnd, mapper, id);
 }
 
 void SignalMapperHelper::mapClicked(QPushButton *button, QSignalMapper *mapper, int id) const
 {
-    wire(button, SIGNAL(clicked()), mapper, id);
+    wireMember(button, &QAbstractButton::clicked, mapper, id);
 }
 
 void SignalMapperHelper::mapValueChanged(QObject *sender, QSignalMapper *mapper, int id) const
