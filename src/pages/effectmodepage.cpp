@@ -29,13 +29,10 @@ EffectModePage::EffectModePage(int *store, int firstParameter, QWidget *parent)
             CommunicationThread::instance(), SLOT(Write(QByteArray, QByteArray)));
 }
 
-void EffectModePage::setRows(const QVector<Row> &pageRows, QScrollArea *area, QWidget *content)
+void EffectModePage::setRows(const QVector<Row> &pageRows, QScrollArea *area)
 {
     rows = pageRows;
-    area->setStyleSheet(modeScrollStyle);
-    content->setStyleSheet(modeContentStyle);
-    // The form showed the area's scroll bars before the area had its sheet, and Qt does
-    // not restyle them for a sheet that arrives on the area later.
+    // Qt does not give the scroll bars the form showed the area's sheet by itself.
     for (QScrollBar *bar : area->findChildren<QScrollBar *>()) {
         bar->style()->unpolish(bar);
         bar->style()->polish(bar);

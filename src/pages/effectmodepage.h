@@ -44,8 +44,9 @@ protected:
     };
 
     EffectModePage(int *store, int firstParameter, QWidget *parent);
-    // Called by the subclass once its form is set up.
-    void setRows(const QVector<Row> &rows, QScrollArea *area, QWidget *content);
+    // Called by the subclass once its form is set up. The form's scroll area and its
+    // content bring their own sheets (ModeScrollArea, ModeContent).
+    void setRows(const QVector<Row> &rows, QScrollArea *area);
 
 private:
     void showValue(int row);

@@ -1,0 +1,9 @@
+#include "pages/modescrollarea.h"
+
+#include "pages/pagestyles.h"
+
+ModeScrollArea::ModeScrollArea(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setStyleSheet(modeScrollStyle);
+}
