@@ -213,13 +213,11 @@ void MainView::failLink(int code)
 // when neither the unit nor the link has anything left that could carry it on.
 void MainView::watchExchange()
 {
-    exchangeOpen = true;
     exchangeTimer->start(CommunicationThread::giveUpMs);
 }
 
 void MainView::endExchange()
 {
-    exchangeOpen = false;
     recallAwaited = false;
     wrongSizeUploads = 0;
     resetPending = false;
@@ -229,8 +227,6 @@ void MainView::endExchange()
 
 void MainView::exchangeTimedOut()
 {
-    if (!exchangeOpen)
-        return;
     CommunicationThread *link = CommunicationThread::instance();
     // A frame still in flight ends by itself: answered, or given up and reported.
     if (link->answerAwaited) {

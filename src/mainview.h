@@ -80,11 +80,9 @@ private:
     QTimer *resetTimer;
     bool resetPending = false;
     QByteArray lastUpload;
-    // Ends an exchange the unit leaves unfinished (see watchExchange).
+    // Runs while the view waits for the unit to carry on an exchange (connecting, a mode
+    // recall, a factory reset's follow-up) and ends one the unit leaves unfinished.
     QTimer *exchangeTimer;
-    // The view waits for the unit to carry on an exchange: connecting, a mode recall,
-    // a factory reset's follow-up.
-    bool exchangeOpen = false;
     // A mode recall was sent and its upload has not arrived yet.
     bool recallAwaited = false;
     // Uploads of the wrong size in a row for the recall under way.

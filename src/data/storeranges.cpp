@@ -6,12 +6,6 @@
 #include <cmath>
 
 namespace {
-float held(float value, int low, int high)
-{
-    return std::isnan(value) ? std::clamp(0.0f, float(low), float(high))
-                             : std::clamp(value, float(low), float(high));
-}
-
 // Bands each record carries in the saved file and the uploads.
 constexpr int savedBands[ChannelCount] = { 10, 10, 3, 3, 3, 5 };
 
@@ -90,19 +84,24 @@ void holdArray(int *values, const int (&maxima)[N])
 }
 } // namespace
 
+float heldValue(float value, float low, float high)
+{
+    return std::clamp(std::isnan(value) ? 0.0f : value, low, high);
+}
+
 float heldBandHz(float hz)
 {
-    return held(hz, BandMinHz, BandMaxHz);
+    return heldValue(hz, BandMinHz, BandMaxHz);
 }
 
 float heldBandQ10(float q10)
 {
-    return held(q10, BandMinQ10, BandMaxQ10);
+    return heldValue(q10, BandMinQ10, BandMaxQ10);
 }
 
 float heldBandGain10(float gain10)
 {
-    return held(gain10, BandMinGain10, BandMaxGain10);
+    return heldValue(gain10, BandMinGain10, BandMaxGain10);
 }
 
 void holdStoreInRange()

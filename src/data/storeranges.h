@@ -12,6 +12,8 @@ constexpr int BandMaxQ10 = 150;
 constexpr int BandMinGain10 = -120;
 constexpr int BandMaxGain10 = 120;
 
+// value held to low..high; NaN reads as 0 first, as the frames read it.
+float heldValue(float value, float low, float high);
 // A band frequency held to 20..20000 Hz; NaN reads as 0 (as the frames read it), so 20.
 float heldBandHz(float hz);
 // A band Q (times ten) held to 3..150; NaN reads as 0, so 3.

@@ -1,6 +1,7 @@
 #include "chartview.h"
 
 #include "chartgeometry.h"
+#include "data/storeranges.h"
 
 #include <QFont>
 #include <QMouseEvent>
@@ -79,13 +80,6 @@ float clampToRangeF(float hz, int min, int max)
     if (hz < float(min))
         return float(min);
     return hz;
-}
-
-// NaN reads as 0 before the clamp, as the frames read it: a damaged record then still
-// draws a curve, with the values the band editor shows and sends.
-float heldValue(float value, float min, float max)
-{
-    return std::clamp(std::isnan(value) ? 0.0f : value, min, max);
 }
 
 GEQ_Param makeParam(float gain, float q, float freq, int band)
