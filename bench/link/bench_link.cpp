@@ -6,8 +6,13 @@
 //    frame written only after the previous answer arrived (as the upload sequence does).
 // 2. A burst of 1,000 writes of one parameter: how many frames reach the wire
 //    (goal: at most 2, the first and the last value).
+// 3. A steady stream of writes, as a slider turned by the wheel or dragged for a long
+//    while, at 5, 20 and 50 ms between writes: needless resends (a frame received again
+//    right after the unit answered it) and give-ups per minute of streaming (goal: 0
+//    and 0), and whether the unit ends with the last value written. The values climb
+//    and wrap, so two frames in a row on the wire are never equal unless one is a resend.
 //
-// Usage: bench_link [N]   (default 100)
+// Usage: bench_link [N] [stream seconds]   (defaults 100 and 60)
 
 #include "data/alldata.h"
 #include "support/linkprobe.h"
@@ -80,6 +85,52 @@ double sequentialRun(LinkProbe &probe, int n)
     return answered == n ? ms : -1;
 }
 
+QByteArray bandGainFrame(int gain10)
+{
+    return buildFrame(FrameEqBand, ModuleMusic, 1, 10, float(gain10), 1000, -1, -1, -1);
+}
+
+// Streams writes of one band gain every intervalMs for seconds, reopening the link
+// whenever it gives up, and reports what went wrong per minute of streaming.
+void streamRun(SimulatedUnit &unit, LinkProbe &probe, const QString &path, int intervalMs,
+               int seconds)
+{
+    unit.clearLog();
+    probe.clear();
+    int written = 0;
+    int giveUps = 0;
+    QByteArray last;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (clock.elapsed() >= seconds * 1000) {
+            loop.quit();
+            return;
+        }
+        if (!LinkProbe::link()->connected) {
+            ++giveUps;
+            probe.openSerial(path);
+        }
+        last = bandGainFrame(written % 241 - 120);
+        probe.write(buildExpected(1, AckParam, ModuleMusic, 1), last);
+        ++written;
+    });
+    timer.start(intervalMs);
+    loop.exec();
+    const bool drained = QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000);
+    const QList<QByteArray> wire = unit.frames();
+    const int resends = int(wire.size() - unit.distinctFrames().size());
+    const double minutes = seconds / 60.0;
+    std::printf("stream every %2d ms for %d s: %d writes, %d frames on the wire, "
+                "%.1f needless resends/min, %.1f give-ups/min, unit ends on last value: %s%s\n",
+                intervalMs, seconds, written, int(wire.size()), resends / minutes,
+                giveUps / minutes, !wire.isEmpty() && wire.last() == last ? "yes" : "no",
+                drained ? "" : " (queue not drained)");
+}
+
 void reportPacing(const char *name, double ms, int n)
 {
     if (ms < 0) {
@@ -96,10 +147,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? qMax(1, atoi(argv[1])) : 100;
+    const int streamSeconds = argc > 2 ? qMax(1, atoi(argv[2])) : 60;
 
     SimulatedUnit unit;
     LinkProbe probe;
-    if (!probe.openSerial(unit.startSerial())) {
+    const QString path = unit.startSerial();
+    if (!probe.openSerial(path)) {
         std::printf("could not open the link to the simulated unit\n");
         return 1;
     }
@@ -122,5 +175,8 @@ int main(int argc, char **argv)
     const QList<QByteArray> wire = unit.frames();
     std::printf("burst of %d writes of one parameter: %d frames on the wire, %d distinct (goal <= 2)\n",
                 burst, int(wire.size()), int(QSet<QByteArray>(wire.cbegin(), wire.cend()).size()));
+
+    for (const int intervalMs : { 5, 20, 50 })
+        streamRun(unit, probe, path, intervalMs, streamSeconds);
     return 0;
 }

@@ -314,7 +314,10 @@ void CommunicationThread::Write(QByteArray flag, QByteArray data)
     expectedQueue.append(flag);
     frameQueue.append(data);
     queueChanged();
-    sendNext();
+    // A frame in flight is repeated by the read tick alone: starting it again here
+    // would send it once more for every write of a moving slider.
+    if (frameInFlight.isEmpty())
+        sendNext();
 }
 
 void CommunicationThread::queueChanged()
@@ -331,16 +334,20 @@ void CommunicationThread::sendNext()
     else if (tick == slowestTick)
         sendDelay = slowestSendDelay;
 
-    if (frameQueue.first() != frameInFlight) {
+    const bool repeat = frameQueue.first() == frameInFlight;
+    if (!repeat) {
         frameInFlight = frameQueue.first();
+        inFlightWritten = false;
     } else if (tick > giveUpTick) {
         giveUp();
         return;
     }
 
     if (serialPort && serialPort->isOpen()) {
-        // Whatever arrived while nothing was asked is stale by now.
-        serialPort->readAll();
+        // Whatever arrived while nothing was asked is stale by now. While a frame is
+        // in flight nothing is dropped unread: its answer may be among it.
+        if (!repeat)
+            serialPort->readAll();
         if (!sendTimer->isActive())
             sendTimer->start(sendDelay);
     } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
@@ -362,9 +369,18 @@ void CommunicationThread::giveUp()
 
 void CommunicationThread::timeSend()
 {
-    if (serialPort && serialPort->isOpen())
-        serialPort->write(frameInFlight);
     sendTimer->stop();
+    if (frameInFlight.isEmpty() || !serialPort || !serialPort->isOpen())
+        return;
+    // A repetition was asked for on the last read tick; the answer to an earlier copy
+    // may have come in since, and then the frame is done, not sent again.
+    if (inFlightWritten && serialPort->bytesAvailable() > 0
+        && answerOffset(serialPort->peek(serialPort->bytesAvailable())) >= 0) {
+        takeAnswer(serialPort->readAll());
+        return;
+    }
+    serialPort->write(frameInFlight);
+    inFlightWritten = true;
 }
 
 QByteArray CommunicationThread::readAvailable()
@@ -382,16 +398,23 @@ void CommunicationThread::timerRead()
     const QByteArray data = readAvailable();
     if (!frameInFlight.isEmpty())
         ++tick;
-    if (!data.isEmpty()) {
-        LINKDEBUG << "机器：" << debugHex(data);
-        const int offset = answerOffset(data);
-        if (offset >= 0) {
-            acceptAnswer(data.mid(offset));
-            return;
-        }
-    }
+    if (takeAnswer(data))
+        return;
     if (tick % 2 == 0)
         sendNext();
+}
+
+// Accepts data when it holds the answer to the frame in flight; data that does not is dropped.
+bool CommunicationThread::takeAnswer(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return false;
+    LINKDEBUG << "机器：" << debugHex(data);
+    const int offset = answerOffset(data);
+    if (offset < 0)
+        return false;
+    acceptAnswer(data.mid(offset));
+    return true;
 }
 
 // Where the answer to the frame in flight begins in data; -1 when data holds none.

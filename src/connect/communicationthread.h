@@ -87,6 +87,7 @@ private:
     void findCh341Ports();
     bool greetSerialPort();
     int answerOffset(const QByteArray &data) const;
+    bool takeAnswer(const QByteArray &data);
     void queueChanged();
     void acceptAnswer(const QByteArray &data);
     void giveUp();
@@ -99,6 +100,8 @@ private:
     int sendDelay = 50;
     bool forcedReopen = false;
     QByteArray frameInFlight;
+    // The frame in flight has been on the wire at least once (serial).
+    bool inFlightWritten = false;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 // The send queue, acceptance of answers, resends, giving up and losing the port.
 class TestLinkQueue : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void acknowledgementAfterLeadingBytes();
     void uploadBlockInOneChunk();
     void uploadBlockSplitIsNeverAccepted();
+    void streamOfWrites_data();
+    void streamOfWrites();
     void giveUp_data();
     void giveUp();
     void portError_data();
@@ -257,15 +261,83 @@ void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
     QCOMPARE(unit.count(buildBlockRequest(1)), 26);
 }
 
+// A slider moved steadily for a while, or several in turn: the unit answers every frame,
+// so no frame is ever sent twice, nothing is given up, and the unit ends on the last
+// value of each parameter. The values climb and wrap, so two equal frames in a row at
+// the unit can only be a resend.
+void TestLinkQueue::streamOfWrites_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("sliders");
+    QTest::addColumn<int>("writesPerSlider");
+
+    QTest::newRow("one band gain, 5 ms") << false << 5 << 1 << 600;
+    QTest::newRow("one band gain, 20 ms") << false << 20 << 1 << 150;
+    QTest::newRow("one volume, 50 ms") << false << 50 << 1 << 60;
+    QTest::newRow("three sliders in turn, 5 ms") << false << 5 << 3 << 200;
+    QTest::newRow("three sliders in turn, 20 ms") << false << 20 << 3 << 50;
+    QTest::newRow("network, one band gain, 5 ms") << true << 5 << 1 << 600;
+}
+
+void TestLinkQueue::streamOfWrites()
+{
+    QFETCH(bool, network);
+    QFETCH(int, intervalMs);
+    QFETCH(int, sliders);
+    QFETCH(int, writesPerSlider);
+
+    // Each slider's frame for its n-th step.
+    const std::function<QByteArray(int)> slider[] = {
+        [](int n) { return band(ModuleMusic, 1, float(n % 241 - 120)); },
+        [](int n) { return volume(n % 81); },
+        [](int n) { return band(ModuleMusic, 2, float(120 - n % 241)); },
+    };
+
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(network ? probe.openNetwork(unit.startNetwork()) : probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+
+    QList<QByteArray> lastWritten;
+    QList<QSet<QByteArray>> written;
+    for (int s = 0; s < sliders; ++s) {
+        written.append(QSet<QByteArray>());
+        for (int n = 0; n < writesPerSlider; ++n) {
+            const QByteArray frame = slider[s % 3](n);
+            probe.write(ackOf(frame), frame);
+            written.last().insert(frame);
+            QTest::qWait(intervalMs);
+        }
+        lastWritten.append(slider[s % 3](writesPerSlider - 1));
+    }
+    QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000));
+    LinkProbe::sync();
+
+    QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");
+    QVERIFY(LinkProbe::link()->connected);
+    const QList<QByteArray> received = unit.frames();
+    QCOMPARE(received.size() - unit.distinctFrames().size(), 0);
+    QVERIFY(probe.waitForAnswers(received.size()));
+    for (int s = 0; s < sliders; ++s) {
+        QByteArray lastReceived;
+        for (const QByteArray &frame : received) {
+            if (written.at(s).contains(frame))
+                lastReceived = frame;
+        }
+        QCOMPARE(lastReceived.toHex(' '), lastWritten.at(s).toHex(' '));
+    }
+}
+
 void TestLinkQueue::giveUp_data()
 {
     QTest::addColumn<bool>("network");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("sends");
-    // Over the network every send is written at once, so the second write, which
-    // repeats the frame in flight, adds one transmission.
+    // A write behind the frame in flight does not send it again: only the read
+    // tick repeats it, on serial and network alike.
     QTest::newRow("serial") << false << -1 << 26;
-    QTest::newRow("network") << true << -11 << 27;
+    QTest::newRow("network") << true << -11 << 26;
 }
 
 void TestLinkQueue::giveUp()
