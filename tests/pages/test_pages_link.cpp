@@ -1,5 +1,7 @@
 #include "pageset.h"
 
+#include "data/parameterimage.h"
+
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 #include "widgets/hslider.h"
@@ -16,7 +18,17 @@ class TestPagesLink : public QObject
     Q_OBJECT
 private slots:
     void changesReachTheUnit();
+    void aStreamOfEditsEndsWithTheUnitEqualToThePanel_data();
+    void aStreamOfEditsEndsWithTheUnitEqualToThePanel();
 };
+
+namespace {
+// The unit's parameters as the panel's store would download them.
+QByteArray storeImage()
+{
+    return buildFullDownload().mid(8);
+}
+} // namespace
 
 void TestPagesLink::changesReachTheUnit()
 {
@@ -55,6 +67,49 @@ void TestPagesLink::changesReachTheUnit()
     }
     QCOMPARE(received, sent);
     QVERIFY(!probe.codes().contains(-11));
+    probe.close();
+}
+
+void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("5 ms") << 5;
+    QTest::newRow("20 ms") << 20;
+}
+
+// Sliders moved steadily one after another, as when tuning a room: the unit answers
+// every frame, so no frame is sent twice, the link never gives up and the unit ends
+// holding what the panel shows. Each slider climbs and wraps, so two equal frames in a
+// row at the unit can only be a resend.
+void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel()
+{
+    QFETCH(int, intervalMs);
+    resetPageStore();
+    SimulatedUnit unit;
+    LinkProbe probe;
+    PageSet pages;
+    effectMode = 4;
+    pages.refresh("mode2");
+    UnitParameterImage start;
+    start.setBytes(storeImage());
+    unit.setImage(start);
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    probe.clear();
+
+    for (const char *name : { "horizontalSlider_3", "horizontalSlider_4", "horizontalSlider_9" }) {
+        HSlider *slider = pages.child<HSlider>("mode2", name);
+        QVERIFY(slider);
+        for (int n = 1; n <= 150; ++n) {
+            slider->setValue(n % (slider->maximum() + 1));
+            QTest::qWait(intervalMs);
+        }
+    }
+    QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000));
+    LinkProbe::sync();
+
+    QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");
+    QCOMPARE(unit.frames().size() - unit.distinctFrames().size(), 0);
+    QCOMPARE(unit.image().bytes().toHex(' '), storeImage().toHex(' '));
     probe.close();
 }
 
