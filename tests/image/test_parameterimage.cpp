@@ -445,17 +445,17 @@ void TestParameterImage::writeDataFileWholeOrNothing()
         result = writeDataFile(path, image);
         failures = logged.containing(QStringLiteral("数据文件写入失败："));
     }
+    if (written) {
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(failures.size(), 1);
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(failures.at(0).endsWith(QLatin1Char(' ') + reason), qPrintable(failures.at(0)));
+    }
     QVERIFY(result == (written ? DataFileWrite::Written : DataFileWrite::NotWritten));
     QCOMPARE(readDataFile(path), written ? image : oldFile ? old : QByteArray());
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, written || oldFile ? QStringList { QStringLiteral("saved.ov") } : QStringList());
-    if (written) {
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-        return;
-    }
-    QCOMPARE(failures.size(), 1);
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-    QVERIFY2(failures.at(0).endsWith(QLatin1Char(' ') + reason), qPrintable(failures.at(0)));
 }
 
 QTEST_GUILESS_MAIN(TestParameterImage)
