@@ -39,6 +39,8 @@ const QString selectedEditStyle = QStringLiteral(
 const QString lockedEditStyle = QStringLiteral(
     "QLineEdit{background-color:rgb(235,235,235);border:2px solid rgb(190,190,190);"
     "border-radius:4px;color:rgb(80,80,80);}");
+// A field or slider with no sheet of its own shows the resting look the editor carries.
+const QString editorLook;
 // Drawn in the colour of the panel behind the editor, so an unused field does not show.
 const QString blankEditStyle = QStringLiteral(
     "QLineEdit{background-color:rgb(70,70,70);border:2px solid rgb(70,70,70);"
@@ -150,8 +152,8 @@ Form1::Form1(int channel, QWidget *parent)
 
     // The resting look of the fields and sliders lives once on the editor, where Qt
     // parses it once, instead of in a copy on each of its 124 widgets that every polish
-    // would parse again. A widget takes a sheet of its own only when its look changes;
-    // its own sheet then wins over the editor's.
+    // would parse again. A widget carries a sheet of its own only while its look differs
+    // (selected, locked, blank); its own sheet then wins over the editor's.
     setStyleSheet(styleNormalEdit + styleNormalSlider);
     for (int band = 0; band < FormBands; ++band)
         bandWidgetTable.gainSlider(band, ui)->setStep(1);
@@ -296,7 +298,7 @@ void Form1::setEqMode(int mode)
         for (Field field : { FieldFreq, FieldQ }) {
             QWidget *edit = fieldWidget(field, band);
             edit->setEnabled(parametric);
-            setStyleSheetIfChanged(edit, parametric ? styleNormalEdit : styleLockedEdit);
+            setStyleSheetIfChanged(edit, parametric ? editorLook : styleLockedEdit);
         }
     }
 }
@@ -328,17 +330,19 @@ void Form1::retranslate()
     ui->label_4->setText(QCoreApplication::translate("QLabel", "增益："));
 }
 
+// Back in the normal look, the fields and the slider drop their own sheet and show the
+// editor's again. The number label has no resting look on the editor: it turns white.
 void Form1::setBandLook(int band, bool selected)
 {
-    const QString &editStyle = selected ? styleSelectedEdit : styleNormalEdit;
+    const QString editStyle = selected ? styleSelectedEdit : editorLook;
     for (Field field : { FieldFreq, FieldQ, FieldGain }) {
         if (QWidget *edit = fieldWidget(field, band))
-            edit->setStyleSheet(editStyle);
+            setStyleSheetIfChanged(edit, editStyle);
     }
     if (QLabel *label = bandWidgetTable.bandLabel(band, ui))
         label->setStyleSheet(selected ? styleSelectedLabel : styleNormalLabel);
     if (DSlider *slider = bandWidgetTable.gainSlider(band, ui))
-        slider->setStyleSheet(selected ? styleSelectedSlider : styleNormalSlider);
+        setStyleSheetIfChanged(slider, selected ? styleSelectedSlider : editorLook);
 }
 
 // One equaliser frame with the band's values as they now stand in the store. A value

@@ -11,7 +11,6 @@
 #include "widgets/signalmapperhelper.h"
 #include "widgets/stylesheetupdate.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QIntValidator>
 #include <QLabel>
@@ -481,9 +480,7 @@ void MainControl::on_pushButton_outDevice_clicked()
 void MainControl::recallDataFile(const QString &name)
 {
     busyFlag = true;
-    QFile file(name);
-    recallBuffer = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
+    recallBuffer = readDataFile(name);
     if (!parameterFileSize(recallBuffer.size())) {
         QMessageBox::information(this, QString(), QLabel::tr("数据错误，请核对数据!"), QMessageBox::Ok,
                                  QMessageBox::NoButton);

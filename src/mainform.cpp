@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QStackedLayout>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 namespace {
 // What differs between the channel tabs: how far the chart's crossover handles may be
@@ -103,28 +101,10 @@ float oneDecimal(float value)
 }
 } // namespace
 
-QWidget *MainForm::tabHost = nullptr;
-
-// The view's form builds each tab page without a parent and gives it to the tab widget
-// only once the page is full. Qt then restyles the whole finished page for its new place,
-// polishing every widget under a style sheet two or three times more. Moving the still
-// empty page into the tab widget's page stack first has everything styled once, where it
-// stays; the tab widget then finds the page already in place and leaves it there.
-void MainForm::settleTabPage(QWidget *tabPage)
-{
-    if (!tabHost || !tabPage || tabPage->parentWidget())
-        return;
-    auto *tabs = tabHost->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-    auto *stack = tabs ? tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (stack)
-        tabPage->setParent(stack);
-}
-
 MainForm::MainForm(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MainForm)
 {
-    settleTabPage(parent);
     ui->setupUi(this);
     pageLayout = new QStackedLayout(ui->widget_change);
     pageLayout->setContentsMargins(0, 0, 0, 0);

@@ -37,9 +37,6 @@ public:
     // Re-sets the translated texts of the tab, its band editor and its page.
     void retranslate();
 
-    // Set while a view's form builds its tabs: the view holding the tab widget they go to.
-    static QWidget *tabHost;
-
     // The channel this tab shows; ChannelCount when every channel already had a tab.
     int channelIndex() const { return channel; }
     Chartview *chart() const;
@@ -58,7 +55,6 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
-    static void settleTabPage(QWidget *tabPage);
     void createPage();
     void storeBand(int band, const GEQ_Param &param);
     void storeCut(int handle, const GEQ_Param &param);

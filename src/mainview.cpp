@@ -82,10 +82,8 @@ MainView::MainView(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MainView)
 {
-    {
-        QScopedValueRollback<QWidget *> host(MainForm::tabHost, this);
-        ui->setupUi(this);
-    }
+    ui->setupUi(this);
+    addChannelForms();
     // The form leaves the effect tab selected; the program starts on music. The slot
     // is connected already, so this refreshes the music tab.
     ui->tabWidget->setCurrentIndex(0);
@@ -122,11 +120,25 @@ MainView::~MainView()
     delete ui;
 }
 
+// Each form is built inside a tab page the tab widget already holds, so Qt styles its
+// widgets once, in the place they keep. A page filled first would be restyled whole
+// when the tab widget takes it in.
+void MainView::addChannelForms()
+{
+    QWidget *const tabPages[ChannelCount] = { ui->tab_0, ui->tab_1, ui->tab_2, ui->tab_3, ui->tab_4, ui->tab_5 };
+    const char *const formNames[ChannelCount] = { "widget_0", "widget_1", "widget_2",
+                                                  "widget_3", "widget_4", "widget_Sur" };
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        auto *form = new MainForm(tabPages[ch]);
+        form->setObjectName(QLatin1String(formNames[ch]));
+        tabPages[ch]->layout()->addWidget(form);
+        forms.append(form);
+    }
+}
+
 MainForm *MainView::channelForm(int channel) const
 {
-    MainForm *const forms[ChannelCount] = { ui->widget_0, ui->widget_1, ui->widget_2,
-                                            ui->widget_3, ui->widget_4, ui->widget_Sur };
-    return channel >= 0 && channel < ChannelCount ? forms[channel] : nullptr;
+    return channel >= 0 && channel < forms.size() ? forms[channel] : nullptr;
 }
 
 MainControl *MainView::controlPanel() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QVector>
 #include <QWidget>
 
 class MainControl;
@@ -61,6 +62,7 @@ private slots:
     void modeRecallStarted();
 
 private:
+    void addChannelForms();
     void refreshForm(QWidget *currentPage);
     void showPrompt(const QString &title, const QString &text, int type);
     void requestBlock(int k);
@@ -76,6 +78,8 @@ private:
     void endExchange();
 
     Ui::MainView *ui;
+    // The channel tabs' forms, in channel order.
+    QVector<MainForm *> forms;
     PromptDialog *prompt;
     QTimer *resetTimer;
     bool resetPending = false;

@@ -257,31 +257,38 @@ QByteArray buildFullDownload()
     return buildImage(Encoding::Download, frame, { "调用数据发送Q值处：", "效果页面均衡器的频率发：" });
 }
 
-QFile *openDataFile(const QString &name, bool removeExisting)
+QByteArray readDataFile(const QString &name)
 {
-    auto *file = new QFile(name);
-    if (removeExisting && file->exists())
-        file->remove();
-    file->open(QIODevice::ReadWrite);
-    return file;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        VDEBUG << "数据文件无法打开：" << name << " " << file.errorString();
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 DataFileWrite writeDataFile(const QString &name, const QByteArray &image)
 {
-    // The bytes go to a temporary file beside the target, which is renamed over it by
-    // commit(); until then the old file is not touched.
+    // The bytes go to a temporary file beside the target, renamed over it by commit();
+    // until then the old file is not touched, and without a commit the temporary file
+    // goes with the object. Unbuffered, each write meets the system at once, so a
+    // failure is logged where it happens, with the system's reason: a write that stops
+    // part way (a full disk, a size limit) gives none, the next one, for the rest, does.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        VDEBUG << "数据文件无法创建：" << name << file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        VDEBUG << "数据文件无法创建：" << name << " " << file.errorString();
         return DataFileWrite::NotCreated;
     }
-    // The bytes sit in the file's buffer until flushed, and commit() does not see a
-    // failure of its own final flush (a full disk, a size limit): flush here, and on any
-    // failure have commit() discard the temporary file.
-    if (file.write(image) != image.size() || !file.flush())
-        file.cancelWriting();
+    for (qint64 written = 0; written < image.size();) {
+        const qint64 step = file.write(image.constData() + written, image.size() - written);
+        if (step <= 0) {
+            VDEBUG << "数据文件写入失败：" << name << " " << file.errorString();
+            return DataFileWrite::NotWritten;
+        }
+        written += step;
+    }
     if (!file.commit()) {
-        VDEBUG << "数据文件写入失败：" << name << file.errorString();
+        VDEBUG << "数据文件写入失败：" << name << " " << file.errorString();
         return DataFileWrite::NotWritten;
     }
     return DataFileWrite::Written;

@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QFile;
-
 // Size of a saved parameter file.
 constexpr int ParameterFileSize = 253;
 // Size of the download image carried by the whole-image download frame.
@@ -24,9 +22,8 @@ QByteArray allDataToBytes();
 bool bytesToAllData(QByteArray &buffer);
 // The whole-image download frame: header, FE, 13 and the 254-byte download image.
 QByteArray buildFullDownload();
-// A new QFile for name opened ReadWrite, emptied first when removeExisting is set;
-// the caller owns it. It is not open when the file cannot be opened.
-QFile *openDataFile(const QString &name, bool removeExisting);
+// The whole content of the file at name, opened read-only; empty when it cannot be read.
+QByteArray readDataFile(const QString &name);
 
 // How writing a parameter file ended.
 enum class DataFileWrite {

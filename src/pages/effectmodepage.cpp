@@ -8,9 +8,6 @@
 
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSignalMapper>
 
 namespace {
@@ -24,19 +21,17 @@ EffectModePage::EffectModePage(int *store, int firstParameter, QWidget *parent)
     , firstParameter(firstParameter)
     , sliderMapper(new QSignalMapper(this))
 {
+    // The page carries the look of all it holds before its form is built, so Qt styles
+    // each widget once, for its final place, in whatever order the form builds them.
+    setStyleSheet(modePageStyle);
     connect(sliderMapper, SIGNAL(mapped(int)), this, SLOT(Slider_slot(int)));
     connect(this, SIGNAL(CommunicationWrite(QByteArray, QByteArray)),
             CommunicationThread::instance(), SLOT(Write(QByteArray, QByteArray)));
 }
 
-void EffectModePage::setRows(const QVector<Row> &pageRows, QScrollArea *area)
+void EffectModePage::setRows(const QVector<Row> &pageRows)
 {
     rows = pageRows;
-    // Qt does not give the scroll bars the form showed the area's sheet by itself.
-    for (QScrollBar *bar : area->findChildren<QScrollBar *>()) {
-        bar->style()->unpolish(bar);
-        bar->style()->polish(bar);
-    }
     for (int i = 0; i < rows.size(); ++i)
         signalMapperHelper.mapSliderValueChanged(rows[i].slider, sliderMapper, i);
 }

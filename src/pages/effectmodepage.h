@@ -7,7 +7,6 @@
 
 class HSlider;
 class QLabel;
-class QScrollArea;
 class QSignalMapper;
 
 // The design the two effect mode pages share: a column of sliders, each setting one
@@ -44,9 +43,8 @@ protected:
     };
 
     EffectModePage(int *store, int firstParameter, QWidget *parent);
-    // Called by the subclass once its form is set up. The form's scroll area and its
-    // content bring their own sheets (ModeScrollArea, ModeContent).
-    void setRows(const QVector<Row> &rows, QScrollArea *area);
+    // Called by the subclass once its form is set up.
+    void setRows(const QVector<Row> &rows);
 
 private:
     void showValue(int row);

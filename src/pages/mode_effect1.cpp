@@ -17,7 +17,7 @@ mode_effect1::mode_effect1(QWidget *parent)
         { ui->horizontalSlider_6, ui->label_6, PlainValue },
         { ui->horizontalSlider_7, ui->label_7, PlainValue },
         { ui->horizontalSlider_8, ui->label_8, TripleMs },
-    }, ui->scrollArea);
+    });
 }
 
 mode_effect1::~mode_effect1()

@@ -19,7 +19,7 @@ mode_effect2::mode_effect2(QWidget *parent)
         { ui->horizontalSlider_8, ui->label_8, Milliseconds },
         { ui->horizontalSlider_9, ui->label_9, PlainValue },
         { ui->horizontalSlider_10, ui->label_10, PlainValue },
-    }, ui->scrollArea);
+    });
 }
 
 mode_effect2::~mode_effect2()

@@ -75,15 +75,16 @@ const QString pageKeyButtonStyle = buttonBase
 
 const QString modeBoxStyle = QStringLiteral("#widget_mode{\nborder-radius:3px;\nborder: 1px solid #646464;\n}");
 
-const QString modeScrollStyle = QStringLiteral(
+// The scroll bar of the page's scroll area; then the content of the area (the forms name
+// it scrollAreaWidgetContents) and everything on it, labels and sliders.
+const QString modePageStyle = QStringLiteral(
     "QScrollBar:vertical{width:13px;background:transparent;}"
     "QScrollBar::handle:vertical{background:rgba(0,0,0,25%);border-radius:6px;min-height:20px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);"
-    "border-radius:4px;}");
-
-const QString modeContentStyle = QStringLiteral("*{background: rgb(70,70,70);}") + pageLabelStyle
-    + modeSliderStyle;
+    "border-radius:4px;}"
+    "#scrollAreaWidgetContents,#scrollAreaWidgetContents *{background: rgb(70,70,70);}")
+    + pageLabelStyle + modeSliderStyle;
 
 const QString disabledValueStyle = QStringLiteral("color: rgb(255, 140, 0);");
 

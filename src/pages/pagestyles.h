@@ -24,10 +24,9 @@ extern const QString pageButtonStyle;
 extern const QString pageKeyButtonStyle;
 // The framed box on the right of a page (object name widget_mode).
 extern const QString modeBoxStyle;
-// The scroll bar of the effect mode pages.
-extern const QString modeScrollStyle;
-// The content of a mode page's scroll area: background, labels and sliders.
-extern const QString modeContentStyle;
+// An effect mode page: its scroll bar, and the background, labels and sliders of the
+// scroll area's content.
+extern const QString modePageStyle;
 // Value labels of a disabled mode page.
 extern const QString disabledValueStyle;
 

@@ -78,6 +78,11 @@ public:
     DSlider *slider(int band) const { return bandWidgetTable.gainSlider(band, editor->ui); }
     QLabel *label(int band) const { return bandWidgetTable.bandLabel(band, editor->ui); }
     EqChannelRecord &record() const { return eqChannels[channel]; }
+    // The sheet a field or slider is drawn with: its own, else the editor's resting look.
+    QString lookOf(QWidget *widget) const
+    {
+        return widget->styleSheet().isEmpty() ? editor->styleSheet() : widget->styleSheet();
+    }
     ChartParamBlock chartBlock() const { return chart->getParams(); }
 
     // Gives the widget the focus the way a click would and waits until it has it.

@@ -34,11 +34,23 @@ bool highlighted(EditorWindow *w, int band)
         && w->slider(band)->styleSheet().contains(QStringLiteral("handle:vertical{border-image:url(:/Image/img/true.png)"));
 }
 
+// At rest a band's fields and slider carry no sheet of their own: the one resting look
+// on the editor draws them.
 bool normalLook(EditorWindow *w, int band)
 {
     return w->label(band)->styleSheet() == QStringLiteral("color: rgb(255,255,255);")
-        && !w->gain(band)->styleSheet().contains(QStringLiteral("rgb(189,224,255)"))
-        && w->slider(band)->styleSheet().contains(QStringLiteral("handle:vertical{border-image:url(:/Image/img/false.png)"));
+        && w->freq(band)->styleSheet().isEmpty() && w->q(band)->styleSheet().isEmpty()
+        && w->gain(band)->styleSheet().isEmpty() && w->slider(band)->styleSheet().isEmpty()
+        && w->lookOf(w->slider(band)).contains(QStringLiteral("handle:vertical{border-image:url(:/Image/img/false.png)"));
+}
+
+// The band's fields and slider as drawn.
+QList<QImage> bandImages(EditorWindow *w, int band)
+{
+    QList<QImage> images;
+    for (QWidget *widget : std::initializer_list<QWidget *> { w->freq(band), w->q(band), w->gain(band), w->slider(band) })
+        images << widget->grab().toImage();
+    return images;
 }
 
 using Getter = MyLineEdit *(EditorWindow::*)(int) const;
@@ -325,6 +337,21 @@ private slots:
         QCOMPARE(selectedBandIndex, 3);
         QVERIFY(normalLook(w, 3));
         QCOMPARE(w->frames->count(), 0);
+    }
+
+    // A band the focus leaves is drawn again exactly as before it was selected. The
+    // microphone editor serves this test alone, so it starts in the form's own look.
+    void restingLookAfterSelection()
+    {
+        EditorWindow *w = pool.open(ChannelMic);
+        QVERIFY(w);
+        const QList<QImage> resting = bandImages(w, 2);
+        QVERIFY(EditorWindow::focus(w->gain(2)));
+        QVERIFY(highlighted(w, 2));
+        QVERIFY(bandImages(w, 2) != resting);
+        QVERIFY(EditorWindow::focus(w->outside));
+        QVERIFY(normalLook(w, 2));
+        QVERIFY(bandImages(w, 2) == resting);
     }
 
     // The chart's pick of a band moves the focus to its slider.

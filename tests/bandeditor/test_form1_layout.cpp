@@ -193,8 +193,8 @@ private slots:
         for (int band = 0; band < 5; ++band) {
             for (QWidget *edit : { static_cast<QWidget *>(w->freq(band)), static_cast<QWidget *>(w->q(band)) }) {
                 QCOMPARE(edit->isEnabled(), editable);
-                QCOMPARE(edit->styleSheet().contains(blueBorder), editable);
-                QVERIFY(edit->styleSheet().contains(QStringLiteral("rgb(190,190,190)")));
+                QCOMPARE(w->lookOf(edit).contains(blueBorder), editable);
+                QVERIFY(w->lookOf(edit).contains(QStringLiteral("rgb(190,190,190)")));
             }
             QVERIFY(w->gain(band)->isEnabled());
             QVERIFY(w->slider(band)->isEnabled());

@@ -1,12 +1,16 @@
 #include "data/alldata.h"
 #include "data/parameterimage.h"
 #include "storeprobe.h"
+#include "support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace StoreProbe;
@@ -66,6 +70,34 @@ void setNamedInt(const QString &name, int value)
     }
 }
 
+// The program's debug lines logged while it is alive.
+class LoggedLines
+{
+public:
+    LoggedLines()
+    {
+        lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+        previous = qInstallMessageHandler(&keep);
+    }
+    ~LoggedLines()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    }
+    QStringList containing(const QString &text) const { return lines().filter(text); }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList logged;
+        return logged;
+    }
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; }
+
+    QtMessageHandler previous;
+};
+
 int namedInt(const QString &name)
 {
     for (const NamedInt &n : storeInts()) {
@@ -95,7 +127,9 @@ private slots:
     void shortBufferRefused_data();
     void shortBufferRefused();
     void roundTripOfRandomStores();
-    void openDataFileModes();
+    void readDataFileOnlyReads();
+    void writeDataFileWholeOrNothing_data();
+    void writeDataFileWholeOrNothing();
 
 private:
     std::unique_ptr<StoreCopy> pristine;
@@ -356,33 +390,72 @@ void TestParameterImage::roundTripOfRandomStores()
     }
 }
 
-void TestParameterImage::openDataFileModes()
+// Reading takes the whole file: a write-protected one reads as any other; a missing
+// name or a folder reads as nothing, and nothing is created.
+void TestParameterImage::readDataFileOnlyReads()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("modes.ov"));
+    const QString path = dir.filePath(QStringLiteral("kept.ov"));
+    const QByteArray bytes = freshFileImage() + char(0x5A);
+    QVERIFY(writeDataFile(path, bytes) == DataFileWrite::Written);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    QCOMPARE(readDataFile(path), bytes);
 
-    std::unique_ptr<QFile> created(openDataFile(path, false));
-    QVERIFY(created->isOpen());
-    QCOMPARE(created->pos(), qint64(0));
-    QCOMPARE(created->size(), qint64(0));
-    QCOMPARE(created->write(freshFileImage()), qint64(253));
-    created->close();
+    const QString missing = dir.filePath(QStringLiteral("missing.ov"));
+    QVERIFY(readDataFile(missing).isEmpty());
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(readDataFile(dir.path()).isEmpty());
+}
 
-    std::unique_ptr<QFile> kept(openDataFile(path, false));
-    QVERIFY(kept->isOpen());
-    QCOMPARE(kept->readAll(), freshFileImage());
-    kept->close();
+// A file is written whole or not at all, and a file already under the name stays as it
+// was until the new one is complete. A failed write is logged with the system's reason.
+void TestParameterImage::writeDataFileWholeOrNothing_data()
+{
+    QTest::addColumn<int>("sizeLimit"); // bytes a file may grow to; 0 no limit
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("over an old file") << 0 << int(FileSizeLimit::Always) << true << true;
+    QTest::newRow("size limit, new file") << 100 << int(FileSizeLimit::Always) << false << false;
+    QTest::newRow("size limit, over an old file") << 100 << int(FileSizeLimit::Always) << true << false;
+    // A full disk that gets room again while the file is written.
+    QTest::newRow("refused once, over an old file") << 100 << int(FileSizeLimit::Once) << true << true;
+}
 
-    // Saving again under the same name starts from an empty file.
-    std::unique_ptr<QFile> replaced(openDataFile(path, true));
-    QVERIFY(replaced->isOpen());
-    QCOMPARE(replaced->size(), qint64(0));
-    replaced->close();
+void TestParameterImage::writeDataFileWholeOrNothing()
+{
+    QFETCH(int, sizeLimit);
+    QFETCH(int, refusal);
+    QFETCH(bool, oldFile);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("saved.ov"));
+    const QByteArray old(300, 'x');
+    if (oldFile)
+        QVERIFY(writeDataFile(path, old) == DataFileWrite::Written);
+    const QByteArray image = freshFileImage();
 
-    std::unique_ptr<QFile> unopenable(openDataFile(dir.filePath(QStringLiteral("missing/dir/x.ov")), true));
-    QVERIFY(unopenable);
-    QVERIFY(!unopenable->isOpen());
+    DataFileWrite result;
+    QStringList failures;
+    {
+        LoggedLines logged;
+        FileSizeLimit limit(sizeLimit, FileSizeLimit::Refusal(refusal));
+        result = writeDataFile(path, image);
+        failures = logged.containing(QStringLiteral("数据文件写入失败："));
+    }
+    if (written) {
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(failures.size(), 1);
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(failures.at(0).endsWith(QLatin1Char(' ') + reason), qPrintable(failures.at(0)));
+    }
+    QVERIFY(result == (written ? DataFileWrite::Written : DataFileWrite::NotWritten));
+    QCOMPARE(readDataFile(path), written ? image : oldFile ? old : QByteArray());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, written || oldFile ? QStringList { QStringLiteral("saved.ov") } : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestParameterImage)

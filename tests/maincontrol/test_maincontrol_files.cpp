@@ -3,6 +3,7 @@
 #include "data/parameterimage.h"
 #include "maincontrol.h"
 #include "systemcontrol.h"
+#include "support/filesizelimit.h"
 #include "support/modalanswer.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace PanelTest;
@@ -21,36 +19,6 @@ using namespace PanelTest;
 namespace {
 const QString notCreatedText = QStringLiteral("数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。");
 const QString notWrittenText = QStringLiteral("数据未保存：写入失败（磁盘可能已满），原有文件未改动。");
-
-// While alive, no file of this process may grow beyond the given size (0: no limit):
-// a write past it fails as on a full disk, with the signal it raises ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(int bytes)
-        : active(bytes > 0)
-    {
-        if (!active)
-            return;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        if (!active)
-            return;
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    bool active;
-    rlimit saved {};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 // Offsets of a few values in the saved file.
 constexpr int musicVolumeAt = 234;

@@ -18,6 +18,7 @@
 #include "widgets/mylineedit.h"
 
 #include <QGroupBox>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTranslator>
 
@@ -93,6 +94,32 @@ QString scaleText(int hz)
     return QString::number(indexToHz(hzToIndex(hz))) + QStringLiteral("Hz");
 }
 
+// Notes each widget that moves to another parent while it holds a tab form already
+// filled with its own widgets: Qt then restyles all of that form for the new place.
+class FilledFormMoves : public QObject
+{
+public:
+    QList<QPointer<QWidget>> moved;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ParentChange || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        QList<MainForm *> forms = widget->findChildren<MainForm *>();
+        if (auto *form = qobject_cast<MainForm *>(widget))
+            forms << form;
+        for (MainForm *form : qAsConst(forms)) {
+            if (form->findChild<QWidget *>()) {
+                moved << widget;
+                break;
+            }
+        }
+        return false;
+    }
+};
+
 // Every frame a tab sends, from the tab itself, its band editor or its page.
 class TabFrames
 {
@@ -136,6 +163,7 @@ class TestMainForm : public QObject
 private:
     MainWindow *window = nullptr;
     MainView *view = nullptr;
+    FilledFormMoves buildMoves;
 
     MainForm *showTab(int channel)
     {
@@ -157,7 +185,9 @@ private slots:
     void initTestCase()
     {
         registerChartTypes();
+        qApp->installEventFilter(&buildMoves);
         window = new MainWindow;
+        qApp->removeEventFilter(&buildMoves);
         view = window->view();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -186,6 +216,21 @@ private slots:
         auto *mic = window->findChild<MicrophoneEQDialog *>();
         QVERIFY(music && mic);
         QVERIFY(!music->isVisible() && !mic->isVisible());
+    }
+
+    // Each tab's form is built where it stays, in its page of the tab widget: nothing
+    // on the way from the window to a form moved once the form had been filled.
+    void formsBuiltInTheirTabs()
+    {
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            MainForm *form = view->channelForm(ch);
+            QCOMPARE(form->parentWidget(), view->tabs()->widget(ch));
+            for (const QPointer<QWidget> &moved : qAsConst(buildMoves.moved)) {
+                QVERIFY2(!moved || (moved != form && !moved->isAncestorOf(form)),
+                         qPrintable(QStringLiteral("%1 moved with the filled form of tab %2")
+                                        .arg(moved->objectName()).arg(ch)));
+            }
+        }
     }
 
     // A value the chart reports is stored, shown on the band editor or the page, and

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void refreshClampsToSlider_data();
     void refreshClampsToSlider();
     void effectModeShowsItsPage();
+    void modePagesLook();
     void echoDelayTable_data();
     void echoDelayTable();
     void chartHandlesFollowControls_data();
@@ -255,6 +258,24 @@ void TestPageRules::effectModeShowsItsPage()
     const auto writes = pages->writes();
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes.at(1).second.toHex().toUpper(), QByteArray(HDR "04" "041B00" "1F"));
+}
+
+// Each mode page, shown, has the narrow scroll bar and its rows on the panel's grey.
+void TestPageRules::modePagesLook()
+{
+    pages->page(QStringLiteral("effect"));
+    pages->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages->window));
+    for (int mode : { 0, 4 }) {
+        effectMode = mode;
+        pages->refresh(QStringLiteral("effect"));
+        QWidget *page = mode == 0 ? static_cast<QWidget *>(pages->mode1()) : pages->mode2();
+        auto *area = page->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QTRY_COMPARE(area->verticalScrollBar()->width(), 13);
+        const QImage content = area->widget()->grab().toImage();
+        QCOMPARE(content.pixelColor(content.width() / 2, 0), QColor(70, 70, 70));
+    }
 }
 
 void TestPageRules::echoDelayTable_data()
