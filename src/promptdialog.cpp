@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 

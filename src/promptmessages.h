@@ -24,6 +24,7 @@ enum class Message : int {
     Count
 };
 
+// A message's title and text (untranslated) and its kind.
 struct PromptMessage
 {
     const char *title;

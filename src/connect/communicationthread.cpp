@@ -42,12 +42,6 @@ constexpr int bandOffset = 9;
 constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
 
-struct UploadBlockSize
-{
-    char number;
-    int length;
-};
-constexpr UploadBlockSize uploadBlocks[] = { { 1, 114 }, { 2, 44 }, { 3, 43 }, { 4, 42 }, { 5, 29 } };
 constexpr char uploadBlockMark = 0x10;
 
 QMutex &listerMutex()
@@ -92,14 +86,13 @@ bool sameParameter(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-// Where the first whole upload block begins in data: its 10 k, with the block's length
+// Where the first whole upload block k begins in data: its 10 k, with the block's length
 // from there on. -1 when there is none.
-int blockOffset(const QByteArray &data, const UploadBlockSize &block)
+int blockOffset(const QByteArray &data, int k)
 {
-    const char start[] = { uploadBlockMark, block.number };
-    const QByteArray mark = QByteArray::fromRawData(start, sizeof start);
-    const int at = data.indexOf(mark);
-    return at >= 0 && data.size() - at >= block.length ? at : -1;
+    const char start[] = { uploadBlockMark, char(k) };
+    const int at = data.indexOf(QByteArray::fromRawData(start, sizeof start));
+    return at >= 0 && data.size() - at >= uploadBlockLength(k) ? at : -1;
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
@@ -436,10 +429,9 @@ int CommunicationThread::answerOffset(const QByteArray &data) const
         return at;
     // An upload block is known by its first two bytes and its length; the filler
     // of its expected acknowledgement is never compared.
-    for (const UploadBlockSize &block : uploadBlocks) {
-        if (expected.size() == block.length && expected.at(0) == uploadBlockMark
-            && expected.at(1) == block.number)
-            return blockOffset(data, block);
+    for (int k = 1; k <= UploadBlockCount; ++k) {
+        if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
+            return blockOffset(data, k);
     }
     return -1;
 }
