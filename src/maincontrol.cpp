@@ -7,6 +7,7 @@
 #include "data/storeranges.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
+#include "promptmessages.h"
 #include "systemcontrol.h"
 #include "widgets/signalmapperhelper.h"
 #include "widgets/stylesheetupdate.h"
@@ -60,16 +61,13 @@ bool validColumn(int column)
 struct SaveOutcome
 {
     DataFileWrite result;
-    int promptType;
-    const char *text;
+    Message message;
 };
 
 const SaveOutcome saveOutcomes[] = {
-    { DataFileWrite::Written, PromptDevice, QT_TRANSLATE_NOOP("QLabel", "数据保存完成") },
-    { DataFileWrite::NotCreated, PromptError,
-      QT_TRANSLATE_NOOP("QLabel", "数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。") },
-    { DataFileWrite::NotWritten, PromptError,
-      QT_TRANSLATE_NOOP("QLabel", "数据未保存：写入失败（磁盘可能已满），原有文件未改动。") },
+    { DataFileWrite::Written, Message::DataSaved },
+    { DataFileWrite::NotCreated, Message::DataNotCreated },
+    { DataFileWrite::NotWritten, Message::DataNotWritten },
 };
 
 // A saved file is 253 bytes; one byte more is accepted and ignored.
@@ -111,6 +109,9 @@ MainControl::MainControl(QWidget *parent)
     CommunicationThread *link = CommunicationThread::instance();
     connect(this, SIGNAL(CommunicationWrite(QByteArray,QByteArray)), link, SLOT(Write(QByteArray,QByteArray)));
     connect(this, SIGNAL(CommunicationStart(int)), link, SLOT(init(int)));
+    closeTimer = new QTimer(this);
+    closeTimer->setSingleShot(true);
+    connect(closeTimer, SIGNAL(timeout()), link, SLOT(Close()));
 
     auto *validator = new QIntValidator(0, volumeLimit, this);
     for (int i = 0; i < columnCount; ++i) {
@@ -217,12 +218,15 @@ void MainControl::on_pushButton_conn_clicked()
     busyFlag = true;
     if (link->connected) {
         sendHostStateFrame(this, HostOffline);
+        emit disconnectRequested();
         busyFlag = false;
         // The sign-off leaves first; the link closes once it had time to go out.
-        QTimer::singleShot(closeDelayMs, link, SLOT(Close()));
+        closeTimer->start(closeDelayMs);
         showDisconnected();
         return;
     }
+    // A close still due for the link ended before must not end the one opened now.
+    closeTimer->stop();
     ui->pushButton_conn->setStyleSheet(styleLinkOff);
     ui->label_conn->setText(QLabel::tr("请稍后......"));
     ui->label_conn->setStyleSheet(statusWaitStyle);
@@ -404,27 +408,12 @@ void MainControl::retranslate()
     systemControl->retranslate();
 }
 
+// The central view loads the mode: the recall is an exchange of its own.
 void MainControl::button_mode_slot(int index)
 {
-    if (busyFlag || !modeButton(index) || (index == currentMode && currentModeLoaded))
+    if (busyFlag || refreshing || !modeButton(index))
         return;
-    currentModeLoaded = true;
-    currentMode = index;
-    highlightMode();
-    if (refreshing)
-        return;
-    // With a link the unit answers with the mode's parameters; the central view
-    // clears the flag when they are in, or when the exchange fails.
-    if (CommunicationThread::instance()->connected) {
-        busyFlag = true;
-        emit modeRecallStarted();
-    }
-    sendModeRecallFrame(this, index);
-}
-
-void MainControl::modeLoadFailed()
-{
-    currentModeLoaded = false;
+    emit modeRecallRequested(index);
 }
 
 void MainControl::on_pushButton_save_clicked()
@@ -453,16 +442,9 @@ void MainControl::saveDataFile(const QString &name)
     const DataFileWrite result = writeDataFile(name, image);
     for (const SaveOutcome &outcome : saveOutcomes) {
         if (outcome.result == result)
-            showPrompt(QLabel::tr("保存数据"), QLabel::tr(outcome.text), outcome.promptType);
+            prompt->showMessage(outcome.message);
     }
     busyFlag = false;
-}
-
-void MainControl::showPrompt(const QString &title, const QString &text, int type)
-{
-    prompt->setPrompt(title, text, type);
-    prompt->setModal(true);
-    prompt->exec();
 }
 
 void MainControl::on_pushButton_outDevice_clicked()
@@ -499,7 +481,7 @@ void MainControl::recallDataFile(const QString &name)
     emit CommunicationWrite(buildExpected(0, AckFullDownload, -1, -1),
                             buildFrame(FrameFullDownload, -1, -1, -1, -1, -1, -1, -1, -1));
     emit refreshData();
-    showPrompt(QLabel::tr("从电脑调用"), QLabel::tr("参数导入完成！"), PromptDevice);
+    prompt->showMessage(Message::FileRecalled);
     busyFlag = false;
 }
 

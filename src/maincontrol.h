@@ -10,6 +10,7 @@ class QPushButton;
 class QSignalMapper;
 class QSlider;
 class SystemControl;
+class QTimer;
 
 namespace Ui {
 class MainControl;
@@ -42,9 +43,8 @@ public:
     void showDisconnected();
     // The look of a completed connection: on picture, "已连接" in green.
     void showConnected();
-    // The unit's answer to the last mode load could not be read: the store does not
-    // hold that mode, so its button may load it again.
-    void modeLoadFailed();
+    // Lights the button of currentMode, none when the panel has no button for it.
+    void highlightMode();
 
     // The widgets of master column index (0 music, 1 microphone, 2 effect) and of
     // mode button index (0..7); null for any other index.
@@ -66,8 +66,10 @@ signals:
     void CommunicationStart(int type);
     void refreshData();
     void ChangeLanguage(int num);
-    // A mode recall went out over the open link; busyFlag stays set until it ends.
-    void modeRecallStarted();
+    // A mode button asks for user mode index (0..7).
+    void modeRecallRequested(int index);
+    // The user ends the link: the sign-off is on its way and the link closes shortly.
+    void disconnectRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -89,10 +91,8 @@ private slots:
 private:
     void sendVolume(int column);
     void showMuteGlyph(int column, bool soundOn);
-    void highlightMode();
     void setActionTexts();
     void setLinkLook(const QString &buttonStyle, const QString &text, const QString &textStyle);
-    void showPrompt(const QString &title, const QString &text, int type);
     void showVolume(int column);
 
     SystemControl *systemControl;
@@ -104,6 +104,7 @@ private:
     bool refreshing = false;
     bool maxChanging = false;
     int mutedVolume[3] = {};
-    bool currentModeLoaded = true;
     PromptDialog *prompt;
+    // Closes the link shortly after the user's sign-off went out.
+    QTimer *closeTimer;
 };

@@ -8,6 +8,7 @@
 #include "maincontrol.h"
 #include "mainform.h"
 #include "promptdialog.h"
+#include "promptmessages.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -39,23 +40,15 @@ struct LinkFailure
 {
     int code;
     bool serial;
-    const char *title;
-    const char *text;
+    Message message;
 };
 
-constexpr int serialNoResponse = -1;
-constexpr int networkNoResponse = -11;
-
 const LinkFailure linkFailures[] = {
-    { -2, true, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
-      QT_TRANSLATE_NOOP("QLabel", "连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！") },
-    { serialNoResponse, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
-      QT_TRANSLATE_NOOP("QLabel", "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！") },
-    { 404, true, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"), QT_TRANSLATE_NOOP("QLabel", "USB接口已断开！") },
-    { -3, false, QT_TRANSLATE_NOOP("QLabel", "连接设备失败！"),
-      QT_TRANSLATE_NOOP("QLabel", "连接设备失败！请检查网络是否状态良好，以及软件版本是否与设备配套！") },
-    { networkNoResponse, false, QT_TRANSLATE_NOOP("QLabel", "设备没反应了！"),
-      QT_TRANSLATE_NOOP("QLabel", "请检查网络状态以及设备状态，并重复当前操作以确保通讯正常！") },
+    { -2, true, Message::SerialConnectFailed },
+    { -1, true, Message::SerialNoResponse },
+    { 404, true, Message::SerialPortLost },
+    { -3, false, Message::NetworkConnectFailed },
+    { -11, false, Message::NetworkNoResponse },
 };
 
 const LinkFailure *findLinkFailure(int code)
@@ -94,6 +87,9 @@ MainView::MainView(QWidget *parent)
     connect(this, SIGNAL(CommunicationClose()), link, SLOT(Close()));
     connect(link, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
     connect(link, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
+    connect(this, SIGNAL(CommunicationAsk(int)), link, SLOT(reportPending(int)));
+    connect(this, SIGNAL(CommunicationGiveUp()), link, SLOT(giveUpIfIdle()));
+    connect(link, SIGNAL(Pending(int,int)), this, SLOT(CommunicationPending(int,int)));
     connect(ui->widget_5, &Title::windowChange, this, &MainView::windowChange);
     connect(ui->widget_5, &Title::titlePull, this, &MainView::titlePull);
 
@@ -112,7 +108,9 @@ MainView::MainView(QWidget *parent)
     exchangeTimer->setObjectName(QStringLiteral("exchangeTimer"));
     exchangeTimer->setSingleShot(true);
     connect(exchangeTimer, &QTimer::timeout, this, &MainView::exchangeTimedOut);
-    connect(ui->widget_MainControl, &MainControl::modeRecallStarted, this, &MainView::modeRecallStarted);
+    connect(ui->widget_MainControl, &MainControl::modeRecallRequested, this, &MainView::loadUserMode);
+    // The link closes shortly after the sign-off, whether or not the unit confirms it.
+    connect(ui->widget_MainControl, &MainControl::disconnectRequested, this, &MainView::endExchange);
 }
 
 MainView::~MainView()
@@ -193,11 +191,9 @@ void MainView::retranslate()
     ui->widget_MainControl->retranslate();
 }
 
-void MainView::showPrompt(const QString &title, const QString &text, int type)
+void MainView::showPrompt(Message message)
 {
-    prompt->setPrompt(title, text, type);
-    prompt->setModal(true);
-    prompt->exec();
+    prompt->showMessage(message);
 }
 
 void MainView::CommunicationCheckout(int num)
@@ -218,49 +214,77 @@ void MainView::failLink(int code)
     endExchange();
     if (failure->serial)
         ui->widget_MainControl->showNotConnected();
-    showPrompt(QLabel::tr(failure->title), QLabel::tr(failure->text), PromptError);
+    showPrompt(failure->message);
 }
 
 // An exchange the view drives goes on only when the unit answers; the timer ends it
 // when neither the unit nor the link has anything left that could carry it on.
 void MainView::watchExchange()
 {
+    ++exchangeToken;
     exchangeTimer->start(CommunicationThread::giveUpMs);
 }
 
+// Nothing of the exchange may go out after this: its follow-up waits end with it.
 void MainView::endExchange()
 {
+    ++exchangeToken;
     recallAwaited = false;
     wrongSizeUploads = 0;
     resetPending = false;
     busyFlag = false;
     exchangeTimer->stop();
+    resetTimer->stop();
 }
 
+// Only the link knows whether an answer may still come, and replies and status codes
+// it sent may still wait in this thread's queue: the link is asked, and its answer
+// arrives behind them.
 void MainView::exchangeTimedOut()
 {
-    CommunicationThread *link = CommunicationThread::instance();
-    // A frame still in flight ends by itself: answered, or given up and reported.
-    if (link->answerAwaited) {
-        exchangeTimer->start(CommunicationThread::giveUpMs);
-        return;
-    }
-    VDEBUG << "交换未完成：" << link->linkType;
-    // Without a link the user closed it, or a failure was told already.
-    if (!link->connected) {
-        endExchange();
-        return;
-    }
-    const int code = link->linkType == CommunicationThread::LinkNetwork ? networkNoResponse : serialNoResponse;
-    emit CommunicationClose();
-    failLink(code);
+    emit CommunicationAsk(exchangeToken);
 }
 
-void MainView::modeRecallStarted()
+void MainView::CommunicationPending(int token, int state)
 {
+    // The exchange went on or ended since the question was asked.
+    if (token != exchangeToken)
+        return;
+    switch (state) {
+    case CommunicationThread::FrameAwaited:
+        // The link ends it itself: answered, or given up and reported.
+        watchExchange();
+        break;
+    case CommunicationThread::LinkIdle:
+        VDEBUG << "交换未完成：" << token;
+        // The link reports the give-up like one of its own; should another window's
+        // frame keep it busy, the question is asked again later.
+        watchExchange();
+        emit CommunicationGiveUp();
+        break;
+    default:
+        // The user closed the link; a failure would have been told before this answer.
+        endExchange();
+        break;
+    }
+}
+
+// A mode button: the unit is asked for the mode's parameters. Without a link the frame
+// is dropped and only the selection changes.
+void MainView::loadUserMode(int index)
+{
+    if (index == currentMode && currentModeLoaded)
+        return;
+    currentModeLoaded = true;
+    currentMode = index;
+    ui->widget_MainControl->highlightMode();
+    if (!CommunicationThread::instance()->connected) {
+        sendModeRecallFrame(this, currentMode);
+        return;
+    }
+    busyFlag = true;
     wrongSizeUploads = 0;
-    recallAwaited = true;
-    watchExchange();
+    requestModeRecall();
 }
 
 void MainView::requestBlock(int k)
@@ -340,7 +364,7 @@ void MainView::handleEffectModeAnswer(const QByteArray &data)
         target[i] = byteAt(data, effectAnswerHeader + i);
     holdStoreInRange();
     channelForm(ChannelEffect)->refresh();
-    showPrompt(QLabel::tr("调用完成！"), QLabel::tr("效果模式调用完成！"), PromptDevice);
+    showPrompt(Message::EffectModeLoaded);
 }
 
 void MainView::handleUserModeUpload(const QByteArray &data)
@@ -371,15 +395,16 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     }
     endExchange();
     refreshCurrentPage();
-    showPrompt(QLabel::tr("调用完成！"), QLabel::tr("用户模式调用完成！"), PromptDevice);
+    showPrompt(Message::UserModeLoaded);
 }
 
 // The link stays open: the unit answers, only not with a user mode the panel can read.
+// The store does not hold that mode, so its button may load it again.
 void MainView::failUserModeUpload()
 {
     endExchange();
-    ui->widget_MainControl->modeLoadFailed();
-    showPrompt(QLabel::tr("调用失败！"), QLabel::tr("设备返回的用户模式数据有误，请重试！"), PromptError);
+    currentModeLoaded = false;
+    showPrompt(Message::UserModeUnreadable);
 }
 
 void MainView::handleUploadBlock(const QByteArray &data)
@@ -401,10 +426,10 @@ void MainView::completeUpload()
     endExchange();
     refreshCurrentPage();
     if (reset) {
-        showPrompt(QLabel::tr("恢复成功！"), QLabel::tr("成功恢复出厂设置！"), PromptDevice);
+        showPrompt(Message::FactoryResetDone);
         return;
     }
     if (CommunicationThread::instance()->linkType == CommunicationThread::LinkSerial)
         ui->widget_MainControl->showConnected();
-    showPrompt(QLabel::tr("连接完成！"), QLabel::tr("     设备连接完成！"), PromptDevice);
+    showPrompt(Message::Connected);
 }

@@ -8,6 +8,7 @@
 class MainControl;
 class MainForm;
 class PromptDialog;
+enum class Message : int;
 class QTabWidget;
 class QTimer;
 
@@ -45,6 +46,10 @@ public:
 signals:
     void CommunicationWrite(QByteArray expected, QByteArray frame);
     void CommunicationClose();
+    // Asks the link whether it still owes an answer; it tells behind all it sent before.
+    void CommunicationAsk(int token);
+    // Ends an open link that has nothing in flight: the exchange got no answer.
+    void CommunicationGiveUp();
     void windowChange(int way);
     void titlePull(QPoint pos);
     void ChangeLanguage(int num);
@@ -59,12 +64,13 @@ private slots:
     void refreshData();
     void SendResetData();
     void exchangeTimedOut();
-    void modeRecallStarted();
+    void CommunicationPending(int token, int state);
+    void loadUserMode(int index);
 
 private:
     void addChannelForms();
     void refreshForm(QWidget *currentPage);
-    void showPrompt(const QString &title, const QString &text, int type);
+    void showPrompt(Message message);
     void requestBlock(int k);
     void requestModeRecall();
     void handleAcknowledgement(const QByteArray &data);
@@ -87,8 +93,13 @@ private:
     // Runs while the view waits for the unit to carry on an exchange (connecting, a mode
     // recall, a factory reset's follow-up) and ends one the unit leaves unfinished.
     QTimer *exchangeTimer;
+    // Changes whenever the exchange goes on or ends: an answer of the link to an earlier
+    // question is then out of date.
+    int exchangeToken = 0;
     // A mode recall was sent and its upload has not arrived yet.
     bool recallAwaited = false;
     // Uploads of the wrong size in a row for the recall under way.
     int wrongSizeUploads = 0;
+    // The store holds the parameters of currentMode: its button has nothing to load.
+    bool currentModeLoaded = true;
 };

@@ -1,8 +1,12 @@
 #include "promptdialog.h"
 #include "ui_promptdialog.h"
 
+#include "promptmessages.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -65,6 +69,35 @@ void PromptDialog::setPrompt(const QString &title, const QString &text, int type
     if (look.withCancel)
         cancel->setText(QLabel::tr("取消"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(QLabel::tr("确定"));
+}
+
+int PromptDialog::showMessage(Message id)
+{
+    const PromptMessage &message = promptMessage(id);
+    setPrompt(QLabel::tr(message.title), QLabel::tr(message.text), message.type);
+    if (isVisible())
+        return -1;
+    QPointer<QWidget> owner = parentWidget();
+    QPointer<PromptDialog> self(this);
+    openAboveModalWindow();
+    setModal(true);
+    const int result = exec();
+    // Back to its owner, so that it lives as long as the owner and not as long as a
+    // dialog that happened to be open.
+    if (self && owner && parentWidget() != owner)
+        setParent(owner, windowFlags());
+    return result;
+}
+
+// A window manager keeps a dialog above its parent window only: a message whose parent
+// lies under a modal dialog (the settings, a file dialog, another message) would open
+// beneath it, where its button cannot be reached.
+void PromptDialog::openAboveModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || isAncestorOf(modal) || (parentWidget() && parentWidget()->window() == modal))
+        return;
+    setParent(modal, windowFlags());
 }
 
 // 11 points at the screen's own resolution: the pixel size is what shows.

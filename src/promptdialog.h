@@ -7,6 +7,8 @@ namespace Ui {
 class PromptDialog;
 }
 
+enum class Message : int;
+
 // The kind of a message: its picture and its buttons.
 enum PromptType : int {
     PromptError = 0,       // error picture, OK
@@ -26,9 +28,14 @@ public:
     // Title, text, picture and buttons of the next message. A type outside PromptType
     // changes only title and text.
     void setPrompt(const QString &title, const QString &text, int type);
+    // Shows a message modally, above whatever dialog is open, and returns exec()'s result.
+    // While the dialog is already open the message replaces the one shown and -1 is
+    // returned at once: a second exec() would only nest.
+    int showMessage(Message id);
 
 private:
     void setTextFont();
+    void openAboveModalWindow();
 
     Ui::PromptDialog *ui;
 };

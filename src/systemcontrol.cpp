@@ -5,6 +5,7 @@
 #include "data/alldata.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
+#include "promptmessages.h"
 #include "widgets/signalmapperhelper.h"
 
 #include <QGuiApplication>
@@ -226,9 +227,7 @@ void SystemControl::on_pushButton_reset_clicked()
 {
     if (refreshing)
         return;
-    prompt->setPrompt(QLabel::tr("恢复出厂设置"), QLabel::tr("是否恢复出厂设置？"), PromptErrorCancel);
-    prompt->setModal(true);
-    if (prompt->exec() != 1)
+    if (prompt->showMessage(Message::ConfirmFactoryReset) != 1)
         return;
     emit CommunicationWrite(buildExpected(0, AckFactoryReset, -1, -1),
                             buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));

@@ -24,6 +24,9 @@ constexpr int slowTick = 20;
 constexpr int slowestTick = 50;
 // A frame still unanswered when it is due again after this many ticks is given up.
 constexpr int giveUpTick = 50;
+// From the first send to the give-up: the tick that finds giveUpTick passed, and the
+// pacing delay before that first send.
+constexpr int giveUpTime = (giveUpTick + 1) * shortReadInterval + normalSendDelay;
 
 // Greeting tries and waits.
 constexpr int greetingTries = 5;
@@ -39,12 +42,6 @@ constexpr int bandOffset = 9;
 constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
 
-struct UploadBlockSize
-{
-    char number;
-    int length;
-};
-constexpr UploadBlockSize uploadBlocks[] = { { 1, 114 }, { 2, 44 }, { 3, 43 }, { 4, 42 }, { 5, 29 } };
 constexpr char uploadBlockMark = 0x10;
 
 QMutex &listerMutex()
@@ -89,11 +86,22 @@ bool sameParameter(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
+// Where the first whole upload block k begins in data: its 10 k, with the block's length
+// from there on. -1 when there is none.
+int blockOffset(const QByteArray &data, int k)
+{
+    const char start[] = { uploadBlockMark, char(k) };
+    const int at = data.indexOf(QByteArray::fromRawData(start, sizeof start));
+    return at >= 0 && data.size() - at >= uploadBlockLength(k) ? at : -1;
+}
+
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
 {
     return reply.size() >= 2 && reply.at(0) == answer[0] && reply.at(1) == answer[1];
 }
 } // namespace
+
+const int CommunicationThread::giveUpMs = giveUpTime;
 
 // Made on first use, which main makes right after the application object: the
 // link thread's event loop needs the application to exist already.
@@ -322,7 +330,7 @@ void CommunicationThread::Write(QByteArray flag, QByteArray data)
 
 void CommunicationThread::queueChanged()
 {
-    answerAwaited = !frameQueue.isEmpty();
+    framePending = !frameQueue.isEmpty();
 }
 
 void CommunicationThread::sendNext()
@@ -357,14 +365,28 @@ void CommunicationThread::sendNext()
         readTimer->start(readInterval);
 }
 
+// Closed before it is told: whoever handles the report finds the link closed already.
 void CommunicationThread::giveUp()
 {
-    if (linkType == LinkSerial)
-        emit CommunicationCheckout(-1);
-    else if (linkType == LinkNetwork)
-        emit CommunicationCheckout(-11);
+    const int type = linkType;
     Close();
+    if (type == LinkSerial)
+        emit CommunicationCheckout(-1);
+    else if (type == LinkNetwork)
+        emit CommunicationCheckout(-11);
     LINKDEBUG << "error error error error error error error error error error error error error error error !";
+}
+
+void CommunicationThread::reportPending(int token)
+{
+    const PendingState state = !connected ? LinkClosed : framePending ? FrameAwaited : LinkIdle;
+    emit Pending(token, state);
+}
+
+void CommunicationThread::giveUpIfIdle()
+{
+    if (connected && !framePending)
+        giveUp();
 }
 
 void CommunicationThread::timeSend()
@@ -430,11 +452,9 @@ int CommunicationThread::answerOffset(const QByteArray &data) const
         return at;
     // An upload block is known by its first two bytes and its length; the filler
     // of its expected acknowledgement is never compared.
-    for (const UploadBlockSize &block : uploadBlocks) {
-        if (expected.size() == block.length && data.size() >= block.length
-            && expected.at(0) == uploadBlockMark && expected.at(1) == block.number
-            && data.at(0) == uploadBlockMark && data.at(1) == block.number)
-            return 0;
+    for (int k = 1; k <= UploadBlockCount; ++k) {
+        if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
+            return blockOffset(data, k);
     }
     return -1;
 }

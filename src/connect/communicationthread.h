@@ -24,6 +24,8 @@ class CommunicationThread : public QObject
     Q_OBJECT
 public:
     enum LinkType { LinkNone = 0, LinkSerial = 1, LinkNetwork = 2 };
+    // What the link tells when asked whether it still owes an answer (reportPending).
+    enum PendingState { FrameAwaited = 0, LinkIdle = 1, LinkClosed = 2 };
 
     // Lists the machine's serial ports; the link picks its candidates from this list.
     using SerialPortLister = std::function<QList<SerialPortListing>()>;
@@ -42,13 +44,9 @@ public:
     std::atomic<bool> connected { false };
     // The LinkType of the open link. Written by the link thread only.
     std::atomic<int> linkType { LinkNone };
-    // A frame is queued or in flight: the link itself ends it, with its answer or by
-    // giving up. Written by the link thread only.
-    std::atomic<bool> answerAwaited { false };
-
-    // Longest time a frame stays in flight before the link gives up on it (51 read
-    // ticks of 80 ms after the first send, with its pacing delay).
-    static constexpr int giveUpMs = 51 * 80 + 50;
+    // Longest time a frame stays in flight before the link gives up on it: the read
+    // ticks up to the give-up after the first send, with its pacing delay.
+    static const int giveUpMs;
 
 signals:
     // Reports a link status: 2/1 serial/network open, -2/-3 opening failed,
@@ -57,6 +55,8 @@ signals:
     // One accepted answer of the unit, from where its expected acknowledgement begins:
     // bytes read in front of it (line noise, a late answer to an earlier frame) are left out.
     void ReadyRead(QByteArray);
+    // Answers reportPending with the caller's token and a PendingState.
+    void Pending(int token, int state);
 
 public slots:
     // Opens the link a LinkRequest asks for (1, 100 serial; 2, 200 network) and reports the status.
@@ -77,6 +77,12 @@ public slots:
     void timer_RP_slot();
     // Closes the link when the serial port is lost or can no longer be read.
     void SerialError(QSerialPort::SerialPortError error);
+    // Tells whether a frame is still awaited (PendingState), behind every answer and
+    // status already emitted, so the asker has seen them all when the answer arrives.
+    void reportPending(int token);
+    // Gives the open link up as unanswered, reported like any give-up, when it has no
+    // frame queued or in flight; otherwise that frame ends the link's wait by itself.
+    void giveUpIfIdle();
 
 private:
     CommunicationThread();
@@ -110,4 +116,6 @@ private:
     QByteArray rpFrame;
     QByteArray rpExpected;
     QString portName;
+    // A frame is queued or in flight: the link itself ends it, with its answer or by giving up.
+    bool framePending = false;
 };

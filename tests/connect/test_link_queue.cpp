@@ -17,6 +17,7 @@ private slots:
     void pendingWrites();
     void acknowledgementAfterLeadingBytes_data();
     void acknowledgementAfterLeadingBytes();
+    void uploadBlockInOneChunk_data();
     void uploadBlockInOneChunk();
     void uploadBlockSplitIsNeverAccepted();
     void streamOfWrites_data();
@@ -26,6 +27,7 @@ private slots:
     void portError_data();
     void portError();
     void lineHungUpWhileOpen();
+    void pendingAndIdleGiveUp();
     void serviceFrame();
 };
 
@@ -223,23 +225,45 @@ void TestLinkQueue::acknowledgementAfterLeadingBytes()
     QCOMPARE(unit.count(volume(40)), 1);
 }
 
+void TestLinkQueue::uploadBlockInOneChunk_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("leadingFF");
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::newRow("block 1") << 1 << 0 << QByteArray();
+    QTest::newRow("block 1 behind FF") << 1 << 2 << QByteArray();
+    // A late acknowledgement of an earlier frame in the same read.
+    QTest::newRow("block 1 behind an acknowledgement") << 1 << 0 << QByteArray::fromHex("35820206");
+    // A 10 in front that does not start the block.
+    QTest::newRow("block 1 behind a stray 10") << 1 << 0 << QByteArray::fromHex("10");
+    QTest::newRow("block 5 behind FF and noise") << 5 << 1 << QByteArray::fromHex("0005");
+}
+
+// A block is known by 10 k and its length; its payload is never compared, and it is
+// handed over from its 10 k, whatever was read in front of it.
 void TestLinkQueue::uploadBlockInOneChunk()
 {
+    QFETCH(int, k);
+    QFETCH(int, leadingFF);
+    QFETCH(QByteArray, prefix);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
-    // Block 1 is known by 10 01 and its length; its payload is never compared.
     UnitParameterImage image;
     for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
         image.setByte(i, (i * 37 + 11) & 0xFF);
     unit.setImage(image);
+    UnitFaults faults;
+    faults.leadingFF = leadingFF;
+    faults.blockPrefix = prefix;
+    unit.setFaults(faults);
 
-    probe.write(buildExpected(1, AckBlock, -1, -1), buildBlockRequest(1));
+    probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
     QVERIFY(probe.waitForAnswers(1));
     const QByteArray block = probe.answers().first().bytes;
-    QCOMPARE(block.size(), 114);
-    QCOMPARE(block, image.uploadBlock(1));
-    QVERIFY(block.mid(2) != buildExpected(1, AckBlock, -1, -1).mid(2));
+    QCOMPARE(block.toHex(' '), image.uploadBlock(k).toHex(' '));
+    QVERIFY(block.mid(2) != buildExpected(k, AckBlock, -1, -1).mid(2));
+    QCOMPARE(probe.codes(), QList<int> { 2 });
 }
 
 void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
@@ -443,6 +467,67 @@ void TestLinkQueue::lineHungUpWhileOpen()
     QCOMPARE(probe.codes(), QList<int> { 404 });
     QVERIFY(!LinkProbe::link()->connected);
     verifyQueueEmptyAfterReopen(next, probe, false, 0, next.startSerial());
+}
+
+// Asked whether it still owes an answer, the link tells behind everything it emitted
+// before; asked to give up while idle, it closes and reports once, like any give-up, but
+// leaves a frame in flight and a closed link alone.
+void TestLinkQueue::pendingAndIdleGiveUp()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    CommunicationThread *link = LinkProbe::link();
+    QList<QPair<int, int>> pending;
+    QList<QString> order;
+    QObject context;
+    connect(link, &CommunicationThread::Pending, &context, [&](int token, int state) {
+        pending.append({ token, state });
+        order.append(QStringLiteral("pending"));
+    });
+    connect(link, &CommunicationThread::ReadyRead, &context, [&] { order.append(QStringLiteral("answer")); });
+    auto ask = [link](int token) {
+        QMetaObject::invokeMethod(link, "reportPending", Qt::QueuedConnection, Q_ARG(int, token));
+    };
+    auto giveUpIfIdle = [link] { QMetaObject::invokeMethod(link, "giveUpIfIdle", Qt::QueuedConnection); };
+
+    ask(1);
+    QTRY_COMPARE(pending.size(), 1);
+    QCOMPARE(pending.last(), qMakePair(1, int(CommunicationThread::LinkClosed)));
+    giveUpIfIdle();
+    LinkProbe::sync();
+
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    unit.setSilent(true);
+    probe.write(ackOf(volume(10)), volume(10));
+    ask(2);
+    giveUpIfIdle();
+    QTRY_COMPARE(pending.size(), 2);
+    QCOMPARE(pending.last(), qMakePair(2, int(CommunicationThread::FrameAwaited)));
+    LinkProbe::sync();
+    QVERIFY(link->connected);
+
+    // The answer is emitted before the question is taken: it arrives first.
+    unit.setSilent(false);
+    QTRY_VERIFY(order.contains(QStringLiteral("answer")));
+    order.clear();
+    const int emitted = probe.emitted();
+    probe.write(ackOf(volume(20)), volume(20));
+    // This thread handles nothing meanwhile: the answer waits in its queue.
+    QVERIFY(probe.waitForEmitted(emitted + 1));
+    ask(3);
+    QTRY_COMPARE(pending.size(), 3);
+    QCOMPARE(order, (QList<QString> { QStringLiteral("answer"), QStringLiteral("pending") }));
+    QCOMPARE(pending.last(), qMakePair(3, int(CommunicationThread::LinkIdle)));
+
+    QCOMPARE(probe.codes(), QList<int> { 2 });
+    probe.clear();
+    giveUpIfIdle();
+    giveUpIfIdle();
+    QVERIFY(probe.waitForReports(1));
+    LinkProbe::sync();
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.codes(), QList<int> { -1 });
+    QVERIFY(!link->connected);
 }
 
 // The fixed service frame: 11 bytes behind a header of its own, answered by 35 82 07 01.

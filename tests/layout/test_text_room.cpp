@@ -6,6 +6,7 @@
 #include "mainview.h"
 #include "mainwindow.h"
 #include "promptdialog.h"
+#include "promptmessages.h"
 #include "systemcontrol.h"
 
 #include <QApplication>
@@ -31,32 +32,6 @@ namespace {
 
 // The screen the window must open on whole.
 constexpr QSize smallestScreen(1280, 800);
-
-struct Message
-{
-    const char *title;
-    const char *text;
-    int type;
-};
-
-// Every message the panel's dialogs show, with each of their button sets.
-const Message allMessages[] = {
-    { "连接设备失败！", "连接设备失败！请检查数据连接线是否接好，以及软件版本是否与设备配套！", PromptError },
-    { "设备没反应了！", "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！", PromptError },
-    { "设备没反应了！", "USB接口已断开！", PromptError },
-    { "连接设备失败！", "连接设备失败！请检查网络是否状态良好，以及软件版本是否与设备配套！", PromptError },
-    { "设备没反应了！", "请检查网络状态以及设备状态，并重复当前操作以确保通讯正常！", PromptError },
-    { "调用完成！", "效果模式调用完成！", PromptDevice },
-    { "调用完成！", "用户模式调用完成！", PromptDevice },
-    { "恢复成功！", "成功恢复出厂设置！", PromptDevice },
-    { "连接完成！", "     设备连接完成！", PromptDevice },
-    { "保存数据", "数据保存完成", PromptDevice },
-    { "从电脑调用", "参数导入完成！", PromptDevice },
-    { "保存数据", "数据未保存：无法在此位置创建文件（文件夹不存在或没有写入权限）。", PromptError },
-    { "保存数据", "数据未保存：写入失败（磁盘可能已满），原有文件未改动。", PromptError },
-    { "调用失败！", "设备返回的用户模式数据有误，请重试！", PromptError },
-    { "恢复出厂设置", "是否恢复出厂设置？", PromptErrorCancel },
-};
 
 // The link status label shows one of these.
 const char *const linkStates[] = { "设备未连接", "请稍后......", "已连接", "设备已断开" };
@@ -152,8 +127,9 @@ public:
     {
         prompt->show();
         QVERIFY(QTest::qWaitForWindowExposed(prompt));
-        for (int i = 0; i < int(std::size(allMessages)); ++i) {
-            const Message &m = allMessages[i];
+        // Every message the panel has, from the table its windows show them from.
+        for (int i = 0; i < int(Message::Count); ++i) {
+            const PromptMessage &m = promptMessage(Message(i));
             prompt->setPrompt(QLabel::tr(m.title), QLabel::tr(m.text), m.type);
             settle();
             check(prompt, QStringLiteral("message%1").arg(i));

@@ -252,27 +252,22 @@ private slots:
         QVERIFY(sent->isEmpty());
     }
 
-    void modeButtonWithoutLink()
+    // The central view loads a mode; the panel passes each click on, unless busy.
+    void modeButtonsAskForTheirMode()
     {
+        QSignalSpy asked(panel, &MainControl::modeRecallRequested);
         QSignalSpy refreshed(panel, &MainControl::refreshData);
         panel->modeButton(2)->click();
-        QCOMPARE(currentMode, 2);
-        QVERIFY(!busyFlag);
-        for (int i = 0; i < 8; ++i)
-            QCOMPARE(panel->modeButton(i)->styleSheet(), i == 2 ? styleSelectedButton : styleNormalButton);
-        const Write recall { QByteArray::fromHex("35820902"), QByteArray::fromHex("A5673539323805" "0902100108") };
-        QCOMPARE(writes(*sent), QList<Write> { recall });
+        panel->modeButton(7)->click();
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.at(0).at(0).toInt(), 2);
+        QCOMPARE(asked.at(1).at(0).toInt(), 7);
 
-        // The current mode again: nothing.
-        panel->modeButton(2)->click();
-        QCOMPARE(sent->count(), 1);
-
-        // Busy: nothing at all, not even the highlight.
         busyFlag = true;
         panel->modeButton(4)->click();
-        QCOMPARE(currentMode, 2);
-        QCOMPARE(panel->modeButton(4)->styleSheet(), styleNormalButton);
-        QCOMPARE(sent->count(), 1);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(currentMode, 0);
+        QVERIFY(sent->isEmpty());
         QCOMPARE(refreshed.count(), 0);
     }
 
@@ -381,9 +376,6 @@ private slots:
         panel->refresh();
         for (int i = 0; i < 8; ++i)
             QCOMPARE(panel->modeButton(i)->styleSheet(), styleNormalButton);
-        panel->modeButton(0)->click();
-        QCOMPARE(currentMode, 0);
-        QCOMPARE(panel->modeButton(0)->styleSheet(), styleSelectedButton);
     }
 
     // A stored volume above the column's maximum (from the unit, or a maximum lowered

@@ -107,33 +107,6 @@ private slots:
         QVERIFY(!link()->connected);
     }
 
-    // With a link open a mode load holds busyFlag until the central view has taken the
-    // upload: meanwhile neither the mode buttons nor the connect button act.
-    void modeLoadHoldsBusy()
-    {
-        QVERIFY(openThroughPanel());
-        busyFlag = false;
-        unit->clearLog();
-        QSignalSpy started(panel, &MainControl::CommunicationStart);
-        panel->modeButton(2)->click();
-        QVERIFY(busyFlag);
-        QCOMPARE(currentMode, 2);
-        QVERIFY(unit->waitForFrames(1));
-        QCOMPARE(unit->distinctFrames(), QList<QByteArray> { QByteArray::fromHex("A5673539323805" "0902100108") });
-        QTRY_VERIFY(!probe->answers().isEmpty()
-                    && probe->answers().last().bytes.startsWith(QByteArray::fromHex("35820902")));
-
-        panel->modeButton(4)->click();
-        connectButton()->click();
-        QCOMPARE(currentMode, 2);
-        QCOMPARE(panel->modeButton(4)->styleSheet(), styleNormalButton);
-        QVERIFY(started.isEmpty());
-        LinkProbe::sync();
-        QTest::qWait(200);
-        QCOMPARE(unit->distinctFrames().size(), 1);
-        QVERIFY(link()->connected);
-    }
-
     // Volumes and a recalled file reach the unit's parameters.
     void volumeAndRecallReachTheUnit()
     {

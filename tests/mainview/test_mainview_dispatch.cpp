@@ -7,6 +7,7 @@
 #include "mainform.h"
 #include "pages/mode_effect1.h"
 #include "support/unitparameterimage.h"
+#include "systemcontrol.h"
 #include "widgets/hslider.h"
 #include "widgets/mylineedit.h"
 
@@ -470,6 +471,87 @@ private slots:
         dispatch(view, markedImage().uploadBlock(5));
         QVERIFY(watch.seen());
         QCOMPARE(watch.title(), QStringLiteral("连接完成！"));
+    }
+
+    // A mode button without a link: the selection moves and the recall goes out (the link
+    // drops it); the current mode's button and every button while busy do nothing.
+    void modeButtonWithoutLink()
+    {
+        MainControl *panel = view->controlPanel();
+        currentMode = 9; // from the unit: no button of its own
+        panel->refresh();
+        panel->modeButton(2)->click();
+        QCOMPARE(currentMode, 2);
+        QVERIFY(!busyFlag);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(panel->modeButton(i)->styleSheet(), i == 2 ? styleSelectedButton : styleNormalButton);
+        QCOMPARE(writes(), QList<Write> { modeRecall(2) });
+
+        panel->modeButton(2)->click();
+        QCOMPARE(writes().size(), 1);
+
+        busyFlag = true;
+        panel->modeButton(4)->click();
+        QCOMPARE(currentMode, 2);
+        QCOMPARE(panel->modeButton(4)->styleSheet(), styleNormalButton);
+        QCOMPARE(writes().size(), 1);
+        QVERIFY(!exchangeTimer()->isActive());
+    }
+
+    // However the exchange ends while a factory reset's follow-up waits, nothing more is
+    // sent for it, and a failure is told once.
+    void resetFollowUpEnds_data()
+    {
+        QTest::addColumn<int>("code"); // 0: the unit confirms the sign-off
+        QTest::addColumn<QString>("text"); // empty: no message
+        QTest::newRow("adapter removed") << 404 << "USB接口已断开！";
+        QTest::newRow("no reply") << -1 << "请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！";
+        QTest::newRow("signed off") << 0 << "";
+    }
+    void resetFollowUpEnds()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        MessageLog messages;
+        dispatch(view, hexBytes("358208FF"));
+        QVERIFY(resetTimer()->isActive());
+        if (code)
+            checkout(view, code);
+        else
+            dispatch(view, hexBytes("35820100"));
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!resetTimer()->isActive());
+        QVERIFY(!exchangeTimer()->isActive());
+        QCOMPARE(messages.texts(), text.isEmpty() ? QStringList() : QStringList { text });
+        // Past the follow-up's delay: still nothing.
+        QTest::qWait(MainView::resetFollowUpMs + 200);
+        QCOMPARE(writes(), QList<Write>());
+        QCOMPARE(messages.count(), text.isEmpty() ? 0 : 1);
+    }
+
+    // A message raised while the settings dialog is open opens above it, and goes back
+    // to the view once answered.
+    void messageOpensAboveOpenDialog()
+    {
+        SystemControl *settings = view->controlPanel()->systemDialog();
+        settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        QCOMPARE(QApplication::activeModalWidget(), settings);
+        MessageLog messages;
+        startFactoryReset();
+        dispatch(view, markedImage().uploadBlock(5));
+        checkout(view, -1);
+        settings->hide();
+        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("成功恢复出厂设置！"),
+                                                 QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！") }));
+        for (const MessageLog::Entry &e : messages.entries) {
+            QCOMPARE(e.above, settings);
+            QCOMPARE(e.transientParent, settings->windowHandle());
+        }
+        auto *prompt = view->findChild<PromptDialog *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(prompt);
+        QCOMPARE(prompt->parentWidget(), view);
+        QVERIFY(prompt->isWindow());
     }
 
     // Uploads of the wrong size are asked for again a few times; then the user is told

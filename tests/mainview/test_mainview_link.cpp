@@ -8,6 +8,7 @@
 #include "widgets/mylineedit.h"
 
 #include <QSlider>
+#include <QThread>
 
 using namespace ViewTest;
 
@@ -55,6 +56,38 @@ private:
     QString path;
 
     enum Action { Connect, LoadMode, Reset };
+    // What happens in the link while this thread is held and the exchange timer runs out.
+    enum Race { Answered, GivenUp, PortLost, IdleLink, ClosedLink };
+
+    QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
+    QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
+
+    // The exchange timer running out now, as its timeout calls it.
+    void exchangeTimesOut()
+    {
+        QVERIFY(QMetaObject::invokeMethod(view, "exchangeTimedOut", Qt::DirectConnection));
+    }
+
+    // Waits without handling this thread's events until the unit received n frames.
+    bool unitReceivedUnattended(int n)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (unit->frames().size() < n) {
+            if (clock.elapsed() > exchangeTimeoutMs)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    // Clicks connect and waits for the message that ends the attempt, logged in messages.
+    bool connectLogged(const MessageLog &messages)
+    {
+        const int before = messages.entries.size();
+        connectButton(view)->click();
+        return QTest::qWaitFor([&] { return messages.entries.size() > before; }, exchangeTimeoutMs);
+    }
 
     static UnitParameterImage markedMode()
     {
@@ -201,15 +234,19 @@ private slots:
         faults.userModeSizeCount = 2;
         unit->setFaults(faults);
         QSignalSpy asked(view, &MainView::CommunicationWrite);
+        probe->clear();
 
         QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
         QCOMPARE(eqChannels[0].gain[0], 20.0f);
         QVERIFY(!busyFlag);
-        // Asked again once per wrong answer it took (a resent recall's second wrong
-        // answer may be discarded unread).
-        QVERIFY(asked.count() >= 1 && asked.count() <= 2);
-        for (const Write &w : PanelTest::writes(asked))
-            QCOMPARE(w, modeRecall(2));
+        // One recall for the click and one for each upload of a size it could not take.
+        // How many wrong answers reach it depends on the machine: a recall the link
+        // repeated is answered twice, and the second answer may be read or discarded.
+        int refused = 0;
+        for (const LinkProbe::Answer &a : probe->answers())
+            refused += a.bytes.startsWith(QByteArray::fromHex("358209")) && a.bytes.size() != 199 && a.bytes.size() != 160;
+        QVERIFY(refused >= 1);
+        QCOMPARE(PanelTest::writes(asked), QVector<Write>(1 + refused, modeRecall(2)).toList());
     }
 
     // A unit that never answers with a readable size is asked a few times only; then
@@ -230,7 +267,8 @@ private slots:
         QCOMPARE(watch.title(), QStringLiteral("调用失败！"));
         QCOMPARE(watch.text(), QStringLiteral("设备返回的用户模式数据有误，请重试！"));
         QVERIFY(!busyFlag);
-        QCOMPARE(PanelTest::writes(asked), (QList<Write> { modeRecall(2), modeRecall(2), modeRecall(2) }));
+        // The click's recall and three more.
+        QCOMPARE(PanelTest::writes(asked), QVector<Write>(4, modeRecall(2)).toList());
         const int recalls = unit->count(modeRecall(2).frame);
         QTest::qWait(500);
         QCOMPARE(unit->count(modeRecall(2).frame), recalls);
@@ -267,21 +305,26 @@ private slots:
     {
         QTest::addColumn<int>("action");
         QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("blockPrefix");
         QTest::addColumn<QString>("text");
         QTest::newRow("late acknowledgement before host online")
-            << int(Connect) << QByteArray::fromHex("35820206") << QStringLiteral("     设备连接完成！");
-        QTest::newRow("noise before a user mode") << int(LoadMode) << QByteArray::fromHex("00")
+            << int(Connect) << QByteArray::fromHex("35820206") << QByteArray() << QStringLiteral("     设备连接完成！");
+        QTest::newRow("late acknowledgement before each block")
+            << int(Connect) << QByteArray() << QByteArray::fromHex("35820206") << QStringLiteral("     设备连接完成！");
+        QTest::newRow("noise before a user mode") << int(LoadMode) << QByteArray::fromHex("00") << QByteArray()
                                                   << QStringLiteral("用户模式调用完成！");
         QTest::newRow("noise before the reset's follow-up")
-            << int(Reset) << QByteArray::fromHex("00") << QStringLiteral("成功恢复出厂设置！");
+            << int(Reset) << QByteArray::fromHex("00") << QByteArray::fromHex("00") << QStringLiteral("成功恢复出厂设置！");
     }
     void prefixedReplies()
     {
         QFETCH(int, action);
         QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, blockPrefix);
         QFETCH(QString, text);
         UnitFaults faults;
         faults.prefix = prefix;
+        faults.blockPrefix = blockPrefix;
         Shown shown;
         if (action != Connect) {
             QVERIFY(connectThroughPanel(&shown));
@@ -308,20 +351,140 @@ private slots:
     // told once, and the power button connects again.
     void silentUnitDuringModeLoad()
     {
-        Shown shown;
-        QVERIFY(connectThroughPanel(&shown));
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
         unit->setSilent(true);
-        PromptWatch watch;
         view->controlPanel()->modeButton(4)->click();
         QVERIFY(busyFlag);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
-        QCOMPARE(watch.title(), QStringLiteral("设备没反应了！"));
+        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 1; }, exchangeTimeoutMs));
+        QCOMPARE(messages.entries.last().title, QStringLiteral("设备没反应了！"));
         QVERIFY(!busyFlag);
         QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备未连接"));
+        // Nothing is left that could tell it again: the view waits for nothing, the link
+        // is closed, and whatever it sent has arrived.
+        QVERIFY(!exchangeTimer()->isActive());
+        QVERIFY(!resetTimer()->isActive());
+        QVERIFY(!LinkProbe::link()->connected);
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 2);
 
         unit->setSilent(false);
-        QVERIFY(connectThroughPanel(&shown));
-        QCOMPARE(shown.title, QStringLiteral("连接完成！"));
+        QVERIFY(connectLogged(messages));
+        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
+                                                 QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！"),
+                                                 QStringLiteral("     设备连接完成！") }));
+        QCOMPARE(messages.count(), 3);
+        QVERIFY(!busyFlag);
+    }
+
+    // While a mode loads, the panel is busy: other mode buttons and the connect button do
+    // nothing, and the click sends one recall.
+    void modeLoadHoldsBusy()
+    {
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        unit->clearLog();
+        QSignalSpy asked(view, &MainView::CommunicationWrite);
+        QSignalSpy started(view->controlPanel(), &MainControl::CommunicationStart);
+        view->controlPanel()->modeButton(2)->click();
+        QVERIFY(busyFlag);
+        view->controlPanel()->modeButton(4)->click();
+        connectButton(view)->click();
+        QCOMPARE(currentMode, 2);
+        QCOMPARE(view->controlPanel()->modeButton(4)->styleSheet(), styleNormalButton);
+
+        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 1; }, exchangeTimeoutMs));
+        QCOMPARE(messages.entries.last().text, QStringLiteral("用户模式调用完成！"));
+        QCOMPARE(PanelTest::writes(asked), QList<Write> { modeRecall(2) });
+        QCOMPARE(unit->distinctFrames(), QList<QByteArray> { modeRecall(2).frame });
+        QVERIFY(started.isEmpty());
+        QVERIFY(LinkProbe::link()->connected);
+        QVERIFY(!busyFlag);
+    }
+
+    // The exchange timer runs out while the link has just emitted something this thread
+    // has not handled yet. The link's answer to the timer's question comes behind it, so
+    // an answer just accepted is never reported missing, and a failure is told once.
+    void timerRacesTheLink_data()
+    {
+        QTest::addColumn<int>("race");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("stillConnected");
+        const QString noReply = QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
+        QTest::newRow("answer accepted") << int(Answered) << QStringList { QStringLiteral("用户模式调用完成！") } << true;
+        QTest::newRow("frame given up") << int(GivenUp) << QStringList { noReply } << false;
+        QTest::newRow("adapter removed") << int(PortLost) << QStringList { QStringLiteral("USB接口已断开！") } << false;
+        // Nothing in flight and nothing coming: the link gives up and reports it.
+        QTest::newRow("idle link") << int(IdleLink) << QStringList { noReply } << false;
+        // The user closed the link meanwhile: no failure to tell.
+        QTest::newRow("closed link") << int(ClosedLink) << QStringList() << false;
+    }
+    void timerRacesTheLink()
+    {
+        QFETCH(int, race);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, stillConnected);
+        {
+            Shown shown;
+            QVERIFY(connectThroughPanel(&shown));
+        }
+        MessageLog messages;
+        probe->clear();
+        const int emitted = probe->emitted();
+        unit->clearLog();
+        if (race == IdleLink || race == ClosedLink) {
+            // A factory reset's follow-up the view waits on, with nothing sent yet.
+            dispatch(view, QByteArray::fromHex("358208FF"));
+            resetTimer()->stop();
+            if (race == ClosedLink)
+                probe->close();
+        } else {
+            unit->setSilent(race != Answered);
+            view->controlPanel()->modeButton(3)->click();
+            QVERIFY(busyFlag);
+            if (race == PortLost) {
+                QVERIFY(unitReceivedUnattended(1));
+                probe->raisePortError(QSerialPort::ResourceError);
+            }
+            // This thread handles nothing meanwhile: what the link emits waits in its queue.
+            QVERIFY(probe->waitForEmitted(emitted + 1));
+        }
+        exchangeTimesOut();
+        QVERIFY(QTest::qWaitFor([&] { return !exchangeTimer()->isActive() && !busyFlag; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(messages.count(), texts.size());
+        QCOMPARE(bool(LinkProbe::link()->connected), stillConnected);
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!resetTimer()->isActive());
+    }
+
+    // The user ends the link while a factory reset's follow-up waits, and connects again
+    // at once: the follow-up's recall never reaches the unit, and the connection alone
+    // is told.
+    void disconnectDuringResetFollowUp()
+    {
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        dispatch(view, QByteArray::fromHex("358208FF"));
+        QVERIFY(resetTimer()->isActive());
+        unit->clearLog();
+        connectButton(view)->click();
+        QVERIFY(!resetTimer()->isActive());
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->connected; }, exchangeTimeoutMs));
+
+        QVERIFY(connectLogged(messages));
+        QTest::qWait(MainView::resetFollowUpMs);
+        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
+                                                 QStringLiteral("     设备连接完成！") }));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(unit->count(modeRecall(currentMode).frame), 0);
+        QCOMPARE(unit->distinctFrames().mid(1), frames({ hostOnline(), blockRequest(1), blockRequest(2),
+                                                         blockRequest(3), blockRequest(4), blockRequest(5) }));
         QVERIFY(!busyFlag);
     }
 };

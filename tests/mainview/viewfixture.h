@@ -11,9 +11,12 @@
 #include "support/modalanswer.h"
 #include "ui_maincontrol.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +74,85 @@ public:
 private:
     Shown shown;
     std::shared_ptr<bool> answered;
+};
+
+// Every message dialog shown while it lives, each answered with OK as soon as this
+// thread's queue holds nothing else for it: what it said and the window it opened
+// above. A message that replaced the one shown while it was up counts as one more, and
+// so does every nested exec() of an open dialog, which Qt refuses with a warning.
+class MessageLog : public QObject
+{
+public:
+    struct Entry
+    {
+        QString title;
+        QString text;
+        QWidget *above;
+        QWindow *transientParent;
+    };
+
+    MessageLog()
+    {
+        current = this;
+        previousHandler = qInstallMessageHandler(&MessageLog::handler);
+        qApp->installEventFilter(this);
+    }
+    ~MessageLog() override
+    {
+        qApp->removeEventFilter(this);
+        qInstallMessageHandler(previousHandler);
+        current = nullptr;
+    }
+
+    QList<Entry> entries;
+    int nestedExecs = 0;
+
+    int count() const { return entries.size() + nestedExecs; }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Entry &e : entries)
+            list << e.text;
+        return list;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<PromptDialog *>(watched);
+        if (!dialog || event->type() != QEvent::Show)
+            return false;
+        entries.append(read(dialog));
+        QPointer<PromptDialog> shown(dialog);
+        QTimer::singleShot(0, this, [this, shown] {
+            if (!shown || !shown->isVisible())
+                return;
+            const Entry now = read(shown);
+            if (now.title != entries.last().title || now.text != entries.last().text)
+                entries.append(now);
+            shown->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        });
+        return false;
+    }
+
+private:
+    static Entry read(PromptDialog *dialog)
+    {
+        QWidget *parent = dialog->parentWidget();
+        return { dialog->windowTitle(), dialog->findChild<QLabel *>(QStringLiteral("label"))->text(),
+                 parent ? parent->window() : nullptr,
+                 dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr };
+    }
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (current && message.contains(QLatin1String("exec: Recursive call")))
+            ++current->nestedExecs;
+        if (current && current->previousHandler)
+            current->previousHandler(type, context, message);
+    }
+
+    static inline MessageLog *current = nullptr;
+    QtMessageHandler previousHandler = nullptr;
 };
 
 // The view's slots for the link, called the way the link's queued signals call them.

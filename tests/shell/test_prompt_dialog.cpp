@@ -1,9 +1,11 @@
 #include "support/modalanswer.h"
 #include "promptdialog.h"
+#include "promptmessages.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 class TestPromptDialog : public QObject
@@ -119,6 +121,58 @@ private slots:
             button(*dialog, QDialogButtonBox::Ok)->click();
         });
         QCOMPARE(d.exec(), 1);
+    }
+
+    // A message for a dialog already open takes its place there: the open dialog is not
+    // run a second time (Qt would refuse with a warning), and the caller learns -1.
+    void messageWhileOpenShowsInPlace()
+    {
+        QWidget owner;
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError, &owner);
+        int nestedResult = 0;
+        QString titleShown;
+        static int refusals;
+        refusals = 0;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            refusals += m.contains(QLatin1String("Recursive call"));
+        });
+        answerNextModal([&](QWidget *w) {
+            QCOMPARE(w, &d);
+            nestedResult = d.showMessage(Message::Connected);
+            titleShown = d.windowTitle();
+            button(d, QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(d.showMessage(Message::SerialPortLost), 1);
+        qInstallMessageHandler(previous);
+        QCOMPARE(refusals, 0);
+        QCOMPARE(nestedResult, -1);
+        QCOMPARE(titleShown, QStringLiteral("连接完成！"));
+        QCOMPARE(label(d)->text(), QStringLiteral("     设备连接完成！"));
+        QCOMPARE(d.parentWidget(), &owner);
+    }
+
+    // Opened while another modal dialog is up, the message is that dialog's child for as
+    // long as it shows, then its owner's again.
+    void messageOpensAboveModalDialog()
+    {
+        QWidget owner;
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError, &owner);
+        QDialog other;
+        other.setModal(true);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QWidget *above = nullptr;
+        QWindow *transient = nullptr;
+        answerNextModal([&](QWidget *w) {
+            above = w->parentWidget();
+            transient = w->windowHandle()->transientParent();
+            button(d, QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(d.showMessage(Message::FactoryResetDone), 1);
+        QCOMPARE(above, &other);
+        QCOMPARE(transient, other.windowHandle());
+        QCOMPARE(d.parentWidget(), &owner);
+        QVERIFY(d.isWindow());
     }
 
     void longTextWrapsWithoutGrowing()

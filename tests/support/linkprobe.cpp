@@ -4,7 +4,9 @@
 
 #include "data/alldata.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -19,6 +21,9 @@ LinkProbe::LinkProbe()
     connect(this, SIGNAL(CommunicationClose()), l, SLOT(Close()));
     connect(l, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
     connect(l, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
+    auto count = [this] { ++emittedCount; };
+    connect(l, &CommunicationThread::ReadyRead, this, count, Qt::DirectConnection);
+    connect(l, &CommunicationThread::CommunicationCheckout, this, count, Qt::DirectConnection);
 }
 
 LinkProbe::~LinkProbe()
@@ -93,6 +98,18 @@ bool LinkProbe::waitForReports(int n, int timeoutMs)
 bool LinkProbe::waitForAnswers(int n, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return answerLog.size() >= n; }, timeoutMs);
+}
+
+bool LinkProbe::waitForEmitted(int n, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (emittedCount < n) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 QList<int> LinkProbe::codes() const

@@ -65,6 +65,13 @@ public:
     QList<Answer> answers() const { return answerLog; }
     void clear();
 
+    // How many answers and status reports the link has emitted since the probe was made,
+    // counted in the link thread as they leave: a test can wait for them while its own
+    // thread handles no events, and so decide what is still queued for it.
+    int emitted() const { return emittedCount; }
+    // Waits until emitted() reaches n without handling this thread's events; false on timeout.
+    bool waitForEmitted(int n, int timeoutMs = 15000) const;
+
     // Raises an error on the link's serial port in the link thread. With repeat set,
     // the error is raised again on every turn of the link's event loop for as long
     // as the port stays open (at most `limit` times), the way a port that can no
@@ -84,4 +91,5 @@ private slots:
 private:
     QList<Report> reportLog;
     QList<Answer> answerLog;
+    std::atomic<int> emittedCount { 0 };
 };

@@ -26,6 +26,8 @@ struct UnitFaults
     // uploads, effect-mode answers), behind any leading FF: line noise, or a late answer
     // to an earlier frame arriving in the same read. Upload blocks are left alone.
     QByteArray prefix;
+    // Bytes put in front of every upload block, behind any leading FF.
+    QByteArray blockPrefix;
     // Every frame's answer is replaced by as many bytes of noise, none of which
     // can start an acknowledgement (35), an upload block (10) or a leading FF.
     bool garbage = false;

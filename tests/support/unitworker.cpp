@@ -27,6 +27,7 @@ constexpr int writeWaitMs = 1000;
 // Bytes noise must never hold: the start of an acknowledgement, of an upload block, a leading FF.
 constexpr quint8 forbiddenNoise[] = { 0x35, 0x10, 0xFF };
 const QByteArray acknowledgementStart = QByteArray::fromHex("3582");
+const QByteArray uploadBlockStart = QByteArray::fromHex("10");
 } // namespace
 
 UnitWorker::UnitWorker(SimulatedUnit *unit)
@@ -171,6 +172,8 @@ void UnitWorker::deliver(const QByteArray &reply, bool greeting)
     QByteArray bytes = faults.garbage ? noise(reply.size()) : reply;
     if (reply.startsWith(acknowledgementStart))
         bytes.prepend(faults.prefix);
+    else if (reply.startsWith(uploadBlockStart))
+        bytes.prepend(faults.blockPrefix);
     bytes.prepend(QByteArray(qMax(0, faults.leadingFF), char(0xFF)));
     if (faults.splitAt <= 0 || faults.splitAt >= bytes.size()) {
         writeOut(bytes);
