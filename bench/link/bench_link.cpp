@@ -120,7 +120,7 @@ void streamRun(SimulatedUnit &unit, LinkProbe &probe, const QString &path, int i
     });
     timer.start(intervalMs);
     loop.exec();
-    const bool drained = QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000);
+    const bool drained = probe.waitForIdle(10000);
     const QList<QByteArray> wire = unit.frames();
     const int resends = int(wire.size() - unit.distinctFrames().size());
     const double minutes = seconds / 60.0;

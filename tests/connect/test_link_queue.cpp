@@ -335,7 +335,7 @@ void TestLinkQueue::streamOfWrites()
         }
         lastWritten.append(slider[s % 3](writesPerSlider - 1));
     }
-    QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000));
+    QVERIFY(probe.waitForIdle());
     LinkProbe::sync();
 
     QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");

@@ -104,7 +104,7 @@ void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel()
             QTest::qWait(intervalMs);
         }
     }
-    QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->answerAwaited; }, 10000));
+    QVERIFY(probe.waitForIdle());
     LinkProbe::sync();
 
     QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");

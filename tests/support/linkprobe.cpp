@@ -112,6 +112,22 @@ bool LinkProbe::waitForEmitted(int n, int timeoutMs) const
     return true;
 }
 
+bool LinkProbe::waitForIdle(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int state = CommunicationThread::FrameAwaited;
+    QObject context;
+    connect(link(), &CommunicationThread::Pending, &context, [&state](int, int s) { state = s; });
+    while (state == CommunicationThread::FrameAwaited) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QMetaObject::invokeMethod(link(), "reportPending", Qt::QueuedConnection, Q_ARG(int, 0));
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 QList<int> LinkProbe::codes() const
 {
     QList<int> result;

@@ -71,6 +71,9 @@ public:
     int emitted() const { return emittedCount; }
     // Waits until emitted() reaches n without handling this thread's events; false on timeout.
     bool waitForEmitted(int n, int timeoutMs = 15000) const;
+    // Handles this thread's events until the link owes no answer (idle or closed), asking
+    // it as the view does; everything it emitted before saying so has been delivered.
+    bool waitForIdle(int timeoutMs = 15000);
 
     // Raises an error on the link's serial port in the link thread. With repeat set,
     // the error is raised again on every turn of the link's event loop for as long
