@@ -60,6 +60,7 @@ private slots:
 private:
     static void settleTabPage(QWidget *tabPage);
     void createPage();
+    void setDragRanges();
     void storeBand(int band, const GEQ_Param &param);
     void storeCut(int handle, const GEQ_Param &param);
     void showEqModeLabel();
