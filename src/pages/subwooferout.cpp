@@ -142,7 +142,7 @@ void SubwooferOut::refresh()
     setChartCrossover(ChannelSub, 0, indexToHz(shownValue(subLowCut)));
     setChartCrossover(ChannelSub, 1, indexToHz(shownValue(subHighCut)));
     for (int row = 0; row < rowCount; ++row) {
-        sliderAt(row)->setValue(*rowGlobals[row]);
+        sliderAt(row)->setValue(shownValue(*rowGlobals[row]));
         showRow(row);
     }
     ui->widget_ONOFF->setChecked(subInvert != 0);

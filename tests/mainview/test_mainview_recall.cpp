@@ -115,6 +115,24 @@ private:
         return view->channelForm(ChannelEffect)->channelPage()->findChild<QPushButton *>(QLatin1String(name));
     }
 
+    // After an upload: every tab shown, nothing written back, Save To PC writing the
+    // unit's bytes. The file and the unit encode these bytes alike (a band's Q, not its
+    // gain), so the store's download image and the saved file are both compared.
+    template<size_t N>
+    void checkKept(const Patch (&patches)[N], const QString &fileName)
+    {
+        visitEveryTab();
+        view->controlPanel()->refresh();
+        const QByteArray stored = buildFullDownload().mid(downloadImageAt);
+        const QByteArray saved = saveFile(fileName);
+        QCOMPARE(saved.size(), ParameterFileSize);
+        for (const Patch &p : patches) {
+            const QByteArray what = fileName.toLatin1() + " " + QByteArray::number(p.offset) + " " + p.what;
+            QVERIFY2(byteAt(stored, p.offset) == p.value, what.constData());
+            QVERIFY2(byteAt(saved, p.offset) == p.value, what.constData());
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -147,11 +165,11 @@ private slots:
     }
 
     // Uploads of values beyond what a control shows are stored as the unit sent them:
-    // showing every tab writes nothing back and sends nothing, and Save To PC writes the
-    // unit's bytes. The effect mode's answer is taken the same way.
+    // the five blocks, a user mode's upload and the effect mode's answer. Showing them
+    // sends nothing.
     void uploadsKeptAsSent()
     {
-        const Patch patches[] = {
+        const Patch blocks[] = {
             { 40, 9, "music output limit, steps 0..6" },
             { 54, 0xC8, "centre music volume, read signed" },
             { 56, 1, "centre effect feed" },
@@ -169,43 +187,56 @@ private slots:
             { 241, 90, "microphone maximum past 80" },
             { 244, 78 }, { 246, 65, "effect volume over its maximum" },
             { 249, 1, "system mute" },
-            { 176, 83 }, { 183, 200, "echo plus reverb rows, for the mode answer" },
         };
         UnitParameterImage image;
-        for (const Patch &p : patches)
+        for (const Patch &p : blocks)
             image.setByte(p.offset, p.value);
         connectUnit(image);
-        visitEveryTab();
-        view->controlPanel()->refresh();
+        checkKept(blocks, QStringLiteral("blocks.ov"));
+        if (QTest::currentTestFailed())
+            return;
 
-        // The file and the unit encode these bytes alike (a band's Q, not its gain).
-        const QByteArray stored = buildFullDownload().mid(downloadImageAt);
-        const QByteArray saved = saveFile(QStringLiteral("unit.ov"));
-        QCOMPARE(saved.size(), ParameterFileSize);
-        for (const Patch &p : patches) {
-            const QByteArray what = QByteArray::number(p.offset) + " " + p.what;
-            QVERIFY2(byteAt(stored, p.offset) == p.value, what.constData());
-            QVERIFY2(byteAt(saved, p.offset) == p.value, what.constData());
+        const Patch userMode[] = {
+            { 40, 7, "music output limit" },
+            { 56, 2, "centre effect feed" },
+            { 90, 0x80, "surround effect feed" },
+            { 13, 1, "music band 3 Q 0.1" },
+            { 152, 156, "microphone low cut" },
+            { 167, 16, "echo A delay, 0..15" },
+            { 177, 0xF0, "reverb delay, read signed" },
+            { 190, 0x02 }, { 191, 0x00, "reverb low cut index 512" },
+        };
+        UnitParameterImage mode = image;
+        for (const Patch &p : userMode)
+            mode.setByte(p.offset, p.value);
+        unit->setUserMode(2, mode);
+        {
+            PromptWatch watch;
+            view->controlPanel()->modeButton(2)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+            QCOMPARE(watch.text(), QStringLiteral("用户模式调用完成！"));
         }
+        checkKept(userMode, QStringLiteral("mode.ov"));
+        if (QTest::currentTestFailed())
+            return;
 
         // The answer to a mode change: ten values, two beyond their sliders, shown on
         // the page of the new mode.
+        const Patch answer[] = { { 176, 83, "reverb repeats, 0..15" }, { 183, 200, "reverb delay, 0..40" } };
+        UnitParameterImage now = unit->image();
+        for (const Patch &p : answer)
+            now.setByte(p.offset, p.value);
+        unit->setImage(now);
         {
             PromptWatch watch;
             effectModeButton("pushButton_Echo_Rev")->click();
             QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
             QCOMPARE(watch.text(), QStringLiteral("效果模式调用完成！"));
         }
-        QCOMPARE(echoRevParams[0], 83);
-        QCOMPARE(echoRevParams[7], 200);
-        view->tabs()->setCurrentIndex(ChannelMusic);
-        view->tabs()->setCurrentIndex(ChannelEffect);
-        QCOMPARE(echoRevParams[0], 83);
-        QCOMPARE(echoRevParams[7], 200);
-        const QByteArray afterAnswer = saveFile(QStringLiteral("answer.ov"));
-        QCOMPARE(byteAt(afterAnswer, 176), 83);
-        QCOMPARE(byteAt(afterAnswer, 183), 200);
-        QCOMPARE(unit->distinctFrames(), QList<QByteArray> { frame("04 04 1B 04 23") });
+        checkKept(answer, QStringLiteral("answer.ov"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(unit->distinctFrames(), QList<QByteArray>({ modeRecall(2).frame, frame("04 04 1B 04 23") }));
     }
 
     // Save, change through the controls, recall: the download, the store and the unit
