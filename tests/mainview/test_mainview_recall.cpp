@@ -56,7 +56,6 @@ struct Patch
     int value;
     const char *what = "";
 };
-
 } // namespace
 
 // What the unit uploads, what a save writes and what a recall downloads, against the
