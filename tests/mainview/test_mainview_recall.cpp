@@ -56,6 +56,15 @@ struct Patch
     int value;
     const char *what = "";
 };
+
+// image with the patches' bytes.
+template<size_t N>
+UnitParameterImage patched(UnitParameterImage image, const Patch (&patches)[N])
+{
+    for (const Patch &p : patches)
+        image.setByte(p.offset, p.value);
+    return image;
+}
 } // namespace
 
 // What the unit uploads, what a save writes and what a recall downloads, against the
@@ -187,9 +196,7 @@ private slots:
             { 244, 78 }, { 246, 65, "effect volume over its maximum" },
             { 249, 1, "system mute" },
         };
-        UnitParameterImage image;
-        for (const Patch &p : blocks)
-            image.setByte(p.offset, p.value);
+        const UnitParameterImage image = patched(UnitParameterImage(), blocks);
         connectUnit(image);
         checkKept(blocks, QStringLiteral("blocks.ov"));
         if (QTest::currentTestFailed())
@@ -205,10 +212,7 @@ private slots:
             { 177, 0xF0, "reverb delay, read signed" },
             { 190, 0x02 }, { 191, 0x00, "reverb low cut index 512" },
         };
-        UnitParameterImage mode = image;
-        for (const Patch &p : userMode)
-            mode.setByte(p.offset, p.value);
-        unit->setUserMode(2, mode);
+        unit->setUserMode(2, patched(image, userMode));
         {
             PromptWatch watch;
             view->controlPanel()->modeButton(2)->click();
@@ -222,10 +226,7 @@ private slots:
         // The answer to a mode change: ten values, two beyond their sliders, shown on
         // the page of the new mode.
         const Patch answer[] = { { 176, 83, "reverb repeats, 0..15" }, { 183, 200, "reverb delay, 0..40" } };
-        UnitParameterImage now = unit->image();
-        for (const Patch &p : answer)
-            now.setByte(p.offset, p.value);
-        unit->setImage(now);
+        unit->setImage(patched(unit->image(), answer));
         {
             PromptWatch watch;
             effectModeButton("pushButton_Echo_Rev")->click();
@@ -254,10 +255,7 @@ private slots:
             { 188, 0x04 }, { 189, 0xD2, "effect high cut 16.34 kHz" },
             { 0, 127, "music band 0 +0.7 dB" },
         };
-        UnitParameterImage image;
-        for (const Patch &p : patches)
-            image.setByte(p.offset, p.value);
-        connectUnit(image);
+        connectUnit(patched(UnitParameterImage(), patches));
         visitEveryTab();
         const QByteArray saved = saveFile(QStringLiteral("saved.ov"));
         QCOMPARE(saved.size(), ParameterFileSize);
