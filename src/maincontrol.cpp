@@ -19,8 +19,6 @@
 #include <QSignalMapper>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 constexpr int columnCount = 3;
 constexpr int modeCount = 8;
@@ -364,11 +362,12 @@ void MainControl::highlightMode()
 }
 
 // The edit and the slider show the stored volume, even one above the column's maximum:
-// that is what the unit plays, and the maximum only limits what the user sets. A refresh
-// that brings another volume ends a mute.
+// that is what the unit plays, and the maximum only limits what the user sets. One past
+// the slider's end shows as that end and stays stored as it is. A refresh that brings
+// another volume ends a mute.
 void MainControl::showVolume(int column)
 {
-    const int v = std::clamp(*masterColumns[column].volume, 0, volumeLimit);
+    const int v = shownValue(*masterColumns[column].volume);
     if (sliderAt(column)->value() != v)
         mutedVolume[column] = 0;
     settingSlider = true;
@@ -475,9 +474,9 @@ void MainControl::recallDataFile(const QString &name)
     bytesToAllData(image);
     // Another program or a damaged disk can write any byte: what the controls could
     // not show is brought into their range before the download, so the unit, the store
-    // and the panel hold the same values.
-    holdStoreInRange();
-    holdVolumesToMaximum();
+    // and the panel hold the same values. Everything a control shows comes back as it
+    // was saved, on/off bytes and volumes above their maximum included.
+    holdRecalledStore();
     emit CommunicationWrite(buildExpected(0, AckFullDownload, -1, -1),
                             buildFrame(FrameFullDownload, -1, -1, -1, -1, -1, -1, -1, -1));
     emit refreshData();

@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "eq/bandwidgettable.h"
 #include "eq/chartbridge.h"
 #include "eq/chartview.h"
@@ -22,25 +23,23 @@
 #include <QStackedLayout>
 
 namespace {
-// What differs between the channel tabs: how far the chart's crossover handles may be
-// dragged, the EQ reset and bypass parameters (of the channel's module), and the
-// crossover slopes and handles that refresh gives the chart.
+// What differs between the channel tabs: the EQ reset and bypass parameters (of the
+// channel's module), and the crossover slopes and handles that refresh gives the chart.
 struct ChannelLook
 {
-    int hpfMin, hpfMax, lpfMin, lpfMax;
     int resetParameter, bypassParameter;
     int hpfType, lpfType;
     bool hpfHandle, lpfHandle;
 };
 
 const ChannelLook channelLooks[ChannelCount] = {
-    { 20, 20000, 20, 20000, 4, 5, CrossoverOff, CrossoverOff, false, false },
-    { 20, 200, 20, 20000, 5, 6, CrossoverLinkwitzRiley4, CrossoverOff, true, false },
-    { 20, 1001, 4000, 18000, 24, 25, CrossoverLinkwitzRiley4, CrossoverLinkwitzRiley4, true, true },
-    { 20, 20000, 20, 20000, 5, 6, CrossoverOff, CrossoverOff, false, false },
+    { 4, 5, CrossoverOff, CrossoverOff, false, false },
+    { 5, 6, CrossoverLinkwitzRiley4, CrossoverOff, true, false },
+    { 24, 25, CrossoverLinkwitzRiley4, CrossoverLinkwitzRiley4, true, true },
+    { 5, 6, CrossoverOff, CrossoverOff, false, false },
     // The subwoofer's handles follow its cut rows, which its page sets on refresh.
-    { 20, 400, 20, 400, 7, 8, CrossoverLinkwitzRiley4, CrossoverLinkwitzRiley4, false, false },
-    { 20, 20000, 20, 20000, 6, 7, CrossoverOff, CrossoverOff, false, false },
+    { 7, 8, CrossoverLinkwitzRiley4, CrossoverLinkwitzRiley4, false, false },
+    { 6, 7, CrossoverOff, CrossoverOff, false, false },
 };
 
 // The subwoofer chart's crossovers start from these before its page moves them.
@@ -72,6 +71,12 @@ const CutRoute cutRoutes[] = {
     { ChannelEffect, SelectionLpf, &echoHighCut, 3, FrameParam16, 5, CutKiloHz },
     { ChannelSub, SelectionLpf, &subHighCut, 1, FrameParam, 3, CutIndexHz },
 };
+
+// The frequency of a cut's stored value.
+int cutHz(const CutRoute &route, int value)
+{
+    return route.encoding == CutKiloHz ? value * 10 + 4000 : indexToHz(value);
+}
 
 // The tab page holding each channel. The central view builds its six tabs in channel
 // order and each takes the lowest channel still free; a page gives its channel back
@@ -114,9 +119,7 @@ MainForm::MainForm(QWidget *parent)
     channel = takeFreeChannel(this);
     if (validChannel(channel)) {
         createPage();
-        const ChannelLook &look = channelLooks[channel];
-        ui->widget_chart->setHpfDragRange(look.hpfMin, look.hpfMax);
-        ui->widget_chart->setLpfDragRange(look.lpfMin, look.lpfMax);
+        setDragRanges();
         editor = new Form1(channel, ui->widget_form1);
         editorLayout->addWidget(editor);
         channelCharts[channel] = ui->widget_chart;
@@ -144,6 +147,23 @@ MainForm::~MainForm()
 Chartview *MainForm::chart() const
 {
     return ui->widget_chart;
+}
+
+// A crossover handle is dragged over the range of the cut row it moves; a handle with
+// no row keeps the chart's whole range.
+void MainForm::setDragRanges()
+{
+    for (const CutRoute &route : cutRoutes) {
+        const StoreRange *range = rangeOf(route.store);
+        if (route.channel != channel || !range)
+            continue;
+        const int low = cutHz(route, range->low);
+        const int high = cutHz(route, range->high);
+        if (route.selection == SelectionHpf)
+            ui->widget_chart->setHpfDragRange(low, high);
+        else
+            ui->widget_chart->setLpfDragRange(low, high);
+    }
 }
 
 // The channel's page, with the calls refresh and retranslate make on it.

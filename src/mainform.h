@@ -56,6 +56,7 @@ private slots:
 
 private:
     void createPage();
+    void setDragRanges();
     void storeBand(int band, const GEQ_Param &param);
     void storeCut(int handle, const GEQ_Param &param);
     void showEqModeLabel();

@@ -3,7 +3,6 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
-#include "data/storeranges.h"
 #include "data/uploadlayouts.h"
 #include "maincontrol.h"
 #include "mainform.h"
@@ -355,14 +354,14 @@ void MainView::handleAcknowledgement(const QByteArray &data)
     }
 }
 
-// A reply cut short keeps the values it does not carry.
+// A reply cut short keeps the values it does not carry. The values are stored as the
+// unit sent them, also beyond a slider's range: the mode page shows what it can.
 void MainView::handleEffectModeAnswer(const QByteArray &data)
 {
     int *target = effectMode == 0 ? echoEchoParams : effectMode == 4 ? echoRevParams : nullptr;
     const int present = std::min<int>(EffectParamCount, data.size() - effectAnswerHeader);
     for (int i = 0; target && i < present; ++i)
         target[i] = byteAt(data, effectAnswerHeader + i);
-    holdStoreInRange();
     channelForm(ChannelEffect)->refresh();
     showPrompt(Message::EffectModeLoaded);
 }
@@ -388,7 +387,6 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     wrongSizeUploads = 0;
     lastUpload = data;
     readUserModeUpload(data);
-    holdStoreInRange();
     if (resetPending) {
         requestBlock(5);
         return;
@@ -413,7 +411,6 @@ void MainView::handleUploadBlock(const QByteArray &data)
     if (k < 1 || k > UploadBlockCount)
         return;
     readUploadBlock(k, data);
-    holdStoreInRange();
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else

@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "promptmessages.h"
@@ -233,17 +234,19 @@ void SystemControl::on_pushButton_reset_clicked()
                             buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
 }
 
-// The store's values are loaded as they stand: the maximum sliders are set first, and
-// a maximum that drags its power-on slider down must not overwrite the stored power-on
-// volume before it is loaded.
+// The store's values are shown as they stand, a power-on volume above its maximum
+// included: the slider rules (a maximum drags its power-on volume down, a power-on
+// volume stops at its maximum) are for the user's moves, and a refresh writes nothing.
 void SystemControl::refresh()
 {
     refreshing = true;
-    int stored[rowCount];
-    for (int row = 0; row < rowCount; ++row)
-        stored[row] = *volumeRows[row].value;
-    for (int row = 0; row < rowCount; ++row)
-        sliderAt(row)->setValue(stored[row]);
+    settingSlider = true;
+    for (int row = 0; row < rowCount; ++row) {
+        const int shown = shownValue(*volumeRows[row].value);
+        sliderAt(row)->setValue(shown);
+        editAt(row)->setText(QString::number(shown));
+    }
+    settingSlider = false;
     ui->widget_mute->setChecked(systemMute != 0);
     ui->widget_mute->ChangeBug();
     ui->widget_lock->setChecked(panelLock != 0);

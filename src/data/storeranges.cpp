@@ -4,22 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 // Bands each record carries in the saved file and the uploads.
 constexpr int savedBands[ChannelCount] = { 10, 10, 3, 3, 3, 5 };
 
-struct ValueRange
-{
-    int *value;
-    int low;
-    int high;
-};
-
 constexpr int volumeMax = 80;
 
-// The slider (or button group) range of every stored value a control shows.
-const ValueRange valueRanges[] = {
+// The slider, edit or button group range of every stored value a control shows.
+const StoreRange storeRanges[] = {
     { &musicOutLimit, 0, 6 },
     { &musicVolume, 0, volumeMax }, { &micVolume, 0, volumeMax }, { &effectVolume, 0, volumeMax },
     { &musicMaxVolume, 0, volumeMax }, { &micMaxVolume, 0, volumeMax }, { &effectMaxVolume, 0, volumeMax },
@@ -35,33 +29,15 @@ const ValueRange valueRanges[] = {
     // (kHz - 4) x 100: 4..18 kHz.
     { &echoHighCut, 0, 1400 }, { &revHighCut, 0, 1400 },
     { &micFeedback, 0, 3 }, { &micHCurve, 0, 3 },
-};
-
-// The rows of the two effect mode pages; echo+echo elements 8 and 9 have no control.
-constexpr int echoEchoMax[] = { 15, 15, 80, 80, 100, 127, 100, 127 };
-constexpr int echoRevMax[EffectParamCount] = { 15, 15, 80, 80, 60, 60, 60, 40, 100, 100 };
-
-struct Switch
-{
-    int *value;
-    int on;
-};
-
-const Switch switches[] = {
-    { &musicExciter, 255 }, { &subInvert, 255 }, { &systemMute, 255 }, { &panelLock, 255 },
-    { &centreEffectIn, 71 }, { &surroundEffectIn, 71 },
-};
-
-struct VolumePair
-{
-    int *volume;
-    const int *maximum;
-};
-
-const VolumePair volumePairs[] = {
-    { &musicVolume, &musicMaxVolume }, { &micVolume, &micMaxVolume }, { &effectVolume, &effectMaxVolume },
-    { &musicPowerOnVolume, &musicMaxVolume }, { &micPowerOnVolume, &micMaxVolume },
-    { &effectPowerOnVolume, &effectMaxVolume },
+    // The rows of the echo plus echo page; elements 8 and 9 have no control.
+    { &echoEchoParams[0], 0, 15 }, { &echoEchoParams[1], 0, 15 }, { &echoEchoParams[2], 0, 80 },
+    { &echoEchoParams[3], 0, 80 }, { &echoEchoParams[4], 0, 100 }, { &echoEchoParams[5], 0, 127 },
+    { &echoEchoParams[6], 0, 100 }, { &echoEchoParams[7], 0, 127 },
+    // The rows of the echo plus reverb page.
+    { &echoRevParams[0], 0, 15 }, { &echoRevParams[1], 0, 15 }, { &echoRevParams[2], 0, 80 },
+    { &echoRevParams[3], 0, 80 }, { &echoRevParams[4], 0, 60 }, { &echoRevParams[5], 0, 60 },
+    { &echoRevParams[6], 0, 60 }, { &echoRevParams[7], 0, 40 }, { &echoRevParams[8], 0, 100 },
+    { &echoRevParams[9], 0, 100 },
 };
 
 void holdBands()
@@ -75,14 +51,35 @@ void holdBands()
         }
     }
 }
-
-template<int N>
-void holdArray(int *values, const int (&maxima)[N])
-{
-    for (int i = 0; i < N; ++i)
-        values[i] = std::clamp(values[i], 0, maxima[i]);
-}
 } // namespace
+
+int storeRangeCount()
+{
+    return int(std::size(storeRanges));
+}
+
+const StoreRange &storeRangeAt(int i)
+{
+    return storeRanges[i];
+}
+
+const StoreRange *rangeOf(const int *value)
+{
+    const auto found = std::find_if(std::begin(storeRanges), std::end(storeRanges),
+                                    [value](const StoreRange &r) { return r.value == value; });
+    return found == std::end(storeRanges) ? nullptr : found;
+}
+
+int shownValue(const int &value)
+{
+    const StoreRange *range = rangeOf(&value);
+    return range ? std::clamp(value, range->low, range->high) : value;
+}
+
+int heldEffectMode(int mode)
+{
+    return mode == EffectModeEchoEcho ? EffectModeEchoEcho : EffectModeEchoRev;
+}
 
 float heldValue(float value, float low, float high)
 {
@@ -104,21 +101,10 @@ float heldBandGain10(float gain10)
     return heldValue(gain10, BandMinGain10, BandMaxGain10);
 }
 
-void holdStoreInRange()
+void holdRecalledStore()
 {
     holdBands();
-    for (const ValueRange &r : valueRanges)
-        *r.value = std::clamp(*r.value, r.low, r.high);
-    holdArray(echoEchoParams, echoEchoMax);
-    holdArray(echoRevParams, echoRevMax);
-    for (const Switch &s : switches) {
-        if (*s.value != 0)
-            *s.value = s.on;
-    }
-}
-
-void holdVolumesToMaximum()
-{
-    for (const VolumePair &p : volumePairs)
-        *p.volume = std::min(*p.volume, *p.maximum);
+    for (const StoreRange &r : storeRanges)
+        *r.value = shownValue(*r.value);
+    effectMode = heldEffectMode(effectMode);
 }

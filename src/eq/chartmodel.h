@@ -4,6 +4,8 @@
 // codes, the value it reports while the user edits, the one selection shared by all
 // charts, and the analog response of bands and crossover sections in single precision.
 
+#include "data/storeranges.h"
+
 #include <QMetaType>
 
 #include <array>
@@ -11,9 +13,10 @@
 
 constexpr int ChartBandCount = 31;
 
-// Top of the plotted level range and the gain limits of a drag and of the wheel, dB.
-constexpr int chartGainMax = 12;
-constexpr int chartGainMin = -12;
+// Top of the plotted level range and the gain limits of a drag and of the wheel, dB:
+// the band editor's gain range.
+constexpr int chartGainMax = BandMaxGain10 / 10;
+constexpr int chartGainMin = BandMinGain10 / 10;
 
 // A band shape word of this value makes band 0 a low shelf and band 3 a high shelf.
 constexpr int32_t BandShapeShelf = 127;

@@ -26,8 +26,9 @@ constexpr float inverseLn20 = 2.9957323f;
 
 constexpr int gridLineStep = 3;
 constexpr int gridLabelStep = 6;
-constexpr float minimumQ = 0.3f;
-constexpr float maximumQ = 15.0f;
+// The band editor's Q range.
+constexpr float minimumQ = BandMinQ10 / 10.0f;
+constexpr float maximumQ = BandMaxQ10 / 10.0f;
 constexpr float wheelStep = 0.2f;
 constexpr float qTenthAllowance = 1e-3f;
 constexpr float handleRadius = 8;
@@ -274,7 +275,7 @@ void Chartview::setLpfLimits(int a, int b)
 
 void Chartview::setFreqRange(int a, int b)
 {
-    applyLimits(m_bandRange, Range { 20, 20000 }, a, b);
+    applyLimits(m_bandRange, Range { BandMinHz, BandMaxHz }, a, b);
 }
 
 void Chartview::setBandFreqRules(int band0Rule, int band3Rule)

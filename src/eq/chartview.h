@@ -150,11 +150,11 @@ private:
 
     // Model
     ChartParamBlock m_block;
-    Range m_bandRange { 20, 20000 };
-    Range m_hpfRange { 20, 20000 };
-    Range m_lpfRange { 20, 20000 };
-    Range m_hpfDrag { 20, 20000 };
-    Range m_lpfDrag { 20, 20000 };
+    Range m_bandRange { BandMinHz, BandMaxHz };
+    Range m_hpfRange { BandMinHz, BandMaxHz };
+    Range m_lpfRange { BandMinHz, BandMaxHz };
+    Range m_hpfDrag { BandMinHz, BandMaxHz };
+    Range m_lpfDrag { BandMinHz, BandMaxHz };
     int m_band0Rule = 0;
     int m_band3Rule = 0;
     bool m_frequencyLock = false;

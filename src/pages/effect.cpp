@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/mode_effect1.h"
 #include "pages/mode_effect2.h"
 #include "pages/pagechart.h"
@@ -24,8 +25,8 @@ constexpr int rowCount = 4;
 // Low cuts hold frequency indexes; high cuts hold (kHz - 4) x 100, 10 Hz a step.
 int *const rowGlobals[rowCount] = { &revLowCut, &revHighCut, &echoLowCut, &echoHighCut };
 constexpr int rowParameters[rowCount] = { 2, 3, 4, 5 };
-constexpr int modeEchoEcho = 0;
-constexpr int modeEchoRev = 4;
+constexpr int modeEchoEcho = EffectModeEchoEcho;
+constexpr int modeEchoRev = EffectModeEchoRev;
 
 bool isKilohertz(int row)
 {
@@ -155,7 +156,7 @@ bool Effect::readRow(int row, int *value) const
 
 void Effect::showRow(int row)
 {
-    const int value = *rowGlobals[row];
+    const int value = shownValue(*rowGlobals[row]);
     editAt(row)->setText(isKilohertz(row) ? kilohertzText(value)
                                           : QString::number(indexToHz(value)) + QStringLiteral("Hz"));
 }
@@ -211,11 +212,11 @@ void Effect::refresh()
     else if (effectMode == modeEchoRev)
         modePage2->refresh();
     for (int row = 0; row < rowCount; ++row)
-        sliderAt(row)->setValue(*rowGlobals[row]);
+        sliderAt(row)->setValue(shownValue(*rowGlobals[row]));
     showRow(2);
     showRow(3);
-    setChartCrossover(ChannelEffect, 0, rowHz(2, echoLowCut));
-    setChartCrossover(ChannelEffect, 1, rowHz(3, echoHighCut));
+    setChartCrossover(ChannelEffect, 0, rowHz(2, shownValue(echoLowCut)));
+    setChartCrossover(ChannelEffect, 1, rowHz(3, shownValue(echoHighCut)));
 }
 
 void Effect::retranslate()

@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pagestyles.h"
 #include "widgets/hslider.h"
 #include "widgets/signalmapperhelper.h"
@@ -81,14 +82,17 @@ void EffectModePage::showValue(int row)
     rows[row].value->setText(valueText(rows[row].text, rows[row].slider->value()));
 }
 
+// A refresh only shows: a stored value beyond the slider's end shows as that end and
+// stays stored as the unit sent it, until the user moves the slider.
 void EffectModePage::Slider_slot(int num)
 {
     if (num < 0 || num >= rows.size())
         return;
-    store[num] = rows[num].slider->value();
     showValue(num);
-    if (!refreshing)
-        sendParamFrame(this, FrameParam, ModuleEffect, firstParameter + num, store[num]);
+    if (refreshing)
+        return;
+    store[num] = rows[num].slider->value();
+    sendParamFrame(this, FrameParam, ModuleEffect, firstParameter + num, store[num]);
 }
 
 // A slider already at its stored value emits nothing, so the labels are set here as
@@ -97,7 +101,7 @@ void EffectModePage::refresh()
 {
     QScopedValueRollback<bool> guard(refreshing, true);
     for (int i = 0; i < rows.size(); ++i) {
-        rows[i].slider->setValue(store[i]);
+        rows[i].slider->setValue(shownValue(store[i]));
         showValue(i);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pagechart.h"
 #include "pages/pageedit.h"
 #include "pages/pagestyles.h"
@@ -95,9 +96,9 @@ void Microphone::button_input_slot(int num)
 void Microphone::showRow(int row)
 {
     if (row == rowHCurve)
-        ui->lineEdit_1->setText(QString::number(micHCurve) + QStringLiteral("dB"));
+        ui->lineEdit_1->setText(QString::number(shownValue(micHCurve)) + QStringLiteral("dB"));
     else
-        ui->lineEdit_2->setText(hzText(micLowCut));
+        ui->lineEdit_2->setText(hzText(shownValue(micLowCut)));
 }
 
 void Microphone::sendRow(int row)
@@ -156,13 +157,13 @@ void Microphone::refresh()
     QScopedValueRollback<bool> refreshGuard(refreshing, true);
     QScopedValueRollback<bool> sliderGuard(settingSlider, true);
     QScopedValueRollback<bool> chartGuard(chartUpdate, true);
-    setChartCrossover(ChannelMic, 0, indexToHz(micLowCut));
+    setChartCrossover(ChannelMic, 0, indexToHz(shownValue(micLowCut)));
     for (int i = 0; i < feedbackCount; ++i)
         feedbackButton(i)->setStyleSheet(styleNormalButton);
     if (QPushButton *chosen = feedbackButton(micFeedback))
         chosen->setStyleSheet(styleSelectedButton);
-    ui->horizontalSlider_1->setValue(micHCurve);
-    ui->horizontalSlider_2->setValue(micLowCut);
+    ui->horizontalSlider_1->setValue(shownValue(micHCurve));
+    ui->horizontalSlider_2->setValue(shownValue(micLowCut));
     showRow(rowHCurve);
     showRow(rowLowCut);
 }

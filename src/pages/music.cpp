@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pagestyles.h"
 #include "ui_music.h"
 #include "widgets/signalmapperhelper.h"
@@ -76,13 +77,16 @@ void Music::button_input_slot(int num)
         sendParamFrame(this, FrameParam, ModuleSystem, 11, musicInput);
 }
 
+// A refresh only shows: a stored limit past the slider's end shows as that end and
+// stays stored as the unit sent it, until the user moves the slider.
 void Music::on_horizontalSlider_valueChanged(int value)
 {
-    musicOutLimit = value;
     ui->lineEdit->setText(value >= 0 && value < outLimitCount ? QString::fromLatin1(outLimitTexts[value])
                                                               : QString::number(value));
-    if (!refreshing)
-        sendParamFrame(this, FrameParam, ModuleMusic, 2, musicOutLimit);
+    if (refreshing)
+        return;
+    musicOutLimit = value;
+    sendParamFrame(this, FrameParam, ModuleMusic, 2, musicOutLimit);
 }
 
 // The edit only displays the output limit.
@@ -200,7 +204,7 @@ void Music::refresh()
 {
     QScopedValueRollback<bool> guard(refreshing, true);
     refreshInputButtons();
-    ui->horizontalSlider->setValue(musicOutLimit);
+    ui->horizontalSlider->setValue(shownValue(musicOutLimit));
     ui->widget_ONOFF->setChecked(musicExciter != 0);
     ui->widget_ONOFF->ChangeBug();
     refreshKeyButtons();

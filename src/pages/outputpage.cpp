@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pageedit.h"
 #include "pages/pagestyles.h"
 #include "widgets/hslider.h"
@@ -102,8 +103,8 @@ void OutputPage::refresh()
     QScopedValueRollback<bool> refreshGuard(refreshing, true);
     QScopedValueRollback<bool> sliderGuard(settingSlider, true);
     for (const Row &row : qAsConst(rows)) {
-        row.slider->setValue(*row.global);
-        row.edit->setText(QString::number(*row.global));
+        row.slider->setValue(shownValue(*row.global));
+        row.edit->setText(QString::number(shownValue(*row.global)));
     }
     onOff->setChecked(*effectIn != 0);
     onOff->ChangeBug();

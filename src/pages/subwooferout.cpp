@@ -2,6 +2,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/storeranges.h"
 #include "pages/pagechart.h"
 #include "pages/pageedit.h"
 #include "pages/pagestyles.h"
@@ -74,7 +75,7 @@ HSlider *SubwooferOut::sliderAt(int row) const
 // The edit text of a row from the store: a cut in hertz, a volume as it is.
 void SubwooferOut::showRow(int row)
 {
-    const int value = *rowGlobals[row];
+    const int value = shownValue(*rowGlobals[row]);
     editAt(row)->setText(isCut(row) ? QString::number(indexToHz(value)) + QStringLiteral("Hz")
                                     : QString::number(value));
 }
@@ -138,10 +139,10 @@ void SubwooferOut::refresh()
     QScopedValueRollback<bool> refreshGuard(refreshing, true);
     QScopedValueRollback<bool> chartGuard(chartUpdate, true);
     QScopedValueRollback<bool> sliderGuard(settingSlider, true);
-    setChartCrossover(ChannelSub, 0, indexToHz(subLowCut));
-    setChartCrossover(ChannelSub, 1, indexToHz(subHighCut));
+    setChartCrossover(ChannelSub, 0, indexToHz(shownValue(subLowCut)));
+    setChartCrossover(ChannelSub, 1, indexToHz(shownValue(subHighCut)));
     for (int row = 0; row < rowCount; ++row) {
-        sliderAt(row)->setValue(*rowGlobals[row]);
+        sliderAt(row)->setValue(shownValue(*rowGlobals[row]));
         showRow(row);
     }
     ui->widget_ONOFF->setChecked(subInvert != 0);

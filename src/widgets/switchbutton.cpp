@@ -59,8 +59,9 @@ void SwitchButton::mousePressEvent(QMouseEvent *)
     startSliding();
 }
 
-// Until ChangeBug() the knob stays where it is, so a form's first refresh does not
-// animate; the next resize (the first show) puts it in place.
+// Until ChangeBug() the knob does not slide: a form's first refresh puts it at the end
+// of the new state at once. That refresh can come after the switch was first shown (a
+// tab refreshes its page when it is chosen), when no resize follows to move it there.
 void SwitchButton::setChecked(bool checked)
 {
     if (this->checked == checked)
@@ -69,7 +70,17 @@ void SwitchButton::setChecked(bool checked)
     if (animateOnSet)
         startSliding();
     else
-        update();
+        placeKnob();
+}
+
+// The knob rests at the end of the state for the current size; a slide under way ends
+// there too, not at an end computed for the old size.
+void SwitchButton::placeKnob()
+{
+    step = stepForWidth();
+    endX = endPosition(endX);
+    startX = endX;
+    update();
 }
 
 void SwitchButton::updateValue()
@@ -87,9 +98,7 @@ void SwitchButton::updateValue()
 
 void SwitchButton::resizeEvent(QResizeEvent *)
 {
-    step = stepForWidth();
-    startX = endPosition(startX);
-    update();
+    placeKnob();
 }
 
 void SwitchButton::setButtonStyle(ButtonStyle buttonStyle)

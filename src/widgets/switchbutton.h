@@ -52,6 +52,7 @@ private:
     int stepForWidth() const;
     int endPosition(int previous) const;
     void startSliding();
+    void placeKnob();
     void drawTrack(QPainter *painter);
     void drawKnob(QPainter *painter);
     void drawText(QPainter *painter);

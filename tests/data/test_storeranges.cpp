@@ -13,54 +13,114 @@ const float notANumber = std::numeric_limits<float>::quiet_NaN();
 const float infinite = std::numeric_limits<float>::infinity();
 } // namespace
 
-// What a file or the unit can put into the store, held to what the controls show.
+// The range table, what a control shows of a stored value, and what a recall holds.
+// The ranges themselves are compared with the controls in the interface's own test.
 class TestStoreRanges : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { initData(); }
 
-    void valuesHeldToTheirControls_data()
+    // One entry per value, so every reader finds the same range.
+    void tableEntriesAreDistinct()
     {
-        QTest::addColumn<int *>("value");
-        QTest::addColumn<int>("raw");
-        QTest::addColumn<int>("held");
-        QTest::newRow("output limit above its steps") << &musicOutLimit << 9 << 6;
-        QTest::newRow("output limit read signed") << &musicOutLimit << -2 << 0;
-        QTest::newRow("master volume") << &musicVolume << 222 << 80;
-        QTest::newRow("maximum volume") << &effectMaxVolume << 200 << 80;
-        QTest::newRow("power-on volume") << &micPowerOnVolume << -34 << 0;
-        QTest::newRow("output volume") << &surroundVolume << 200 << 80;
-        QTest::newRow("microphone low cut past 200 Hz") << &micLowCut << 200 << 155;
-        QTest::newRow("subwoofer high cut past 400 Hz") << &subHighCut << 300 << 255;
-        QTest::newRow("effect low cut past 1001 Hz") << &echoLowCut << 4095 << 472;
-        QTest::newRow("reverb high cut past 18 kHz") << &revHighCut << 2000 << 1400;
-        QTest::newRow("feedback steps") << &micFeedback << 7 << 3;
-        QTest::newRow("echo row 6") << &echoEchoParams[5] << 200 << 127;
-        QTest::newRow("reverb row 8") << &echoRevParams[7] << 50 << 40;
-        QTest::newRow("switch read signed is on") << &systemMute << -1 << 255;
-        QTest::newRow("switch neither off nor on") << &subInvert << 7 << 255;
-        QTest::newRow("effect feed on") << &centreEffectIn << 1 << 71;
-        QTest::newRow("switch off stays off") << &panelLock << 0 << 0;
-        // No control shows these; they travel as they came.
-        QTest::newRow("echo element 9") << &echoEchoParams[8] << 200 << 200;
-        QTest::newRow("extra byte") << &musicExtra << 255 << 255;
-        QTest::newRow("key shift") << &musicKey << 20 << 20;
-        QTest::newRow("effect mode") << &effectMode << 7 << 7;
-    }
-    void valuesHeldToTheirControls()
-    {
-        QFETCH(int *, value);
-        QFETCH(int, raw);
-        QFETCH(int, held);
-        *value = raw;
-        holdStoreInRange();
-        QCOMPARE(*value, held);
-        holdStoreInRange();
-        QCOMPARE(*value, held);
+        QVERIFY(storeRangeCount() > 0);
+        for (int i = 0; i < storeRangeCount(); ++i) {
+            const StoreRange &r = storeRangeAt(i);
+            QVERIFY2(r.low <= r.high, qPrintable(QString::number(i)));
+            QCOMPARE(rangeOf(r.value), &r);
+        }
+        QCOMPARE(rangeOf(&musicExtra), nullptr);
+        QCOMPARE(rangeOf(&centreEffectIn), nullptr);
     }
 
-    // Bands of every record the file and uploads carry; NaN reads as 0, as in frames.
+    // Every ranged value: shown at the nearest end of its range from either side, and
+    // brought there by a recall; a value in range is shown and recalled as it is.
+    void everyRangeShownAndHeld()
+    {
+        for (int i = 0; i < storeRangeCount(); ++i) {
+            const StoreRange &r = storeRangeAt(i);
+            const QByteArray at = QByteArray::number(i);
+            const struct
+            {
+                int stored;
+                int shown;
+            } cases[] = {
+                { r.high + 1, r.high }, { r.low - 1, r.low }, { std::numeric_limits<int>::max(), r.high },
+                { std::numeric_limits<int>::min(), r.low }, { r.low, r.low }, { r.high, r.high },
+                { (r.low + r.high) / 2, (r.low + r.high) / 2 },
+            };
+            for (const auto &c : cases) {
+                *r.value = c.stored;
+                QVERIFY2(shownValue(*r.value) == c.shown, at.constData());
+                QVERIFY2(*r.value == c.stored, at.constData());
+                holdRecalledStore();
+                QVERIFY2(*r.value == c.shown, at.constData());
+            }
+        }
+    }
+
+    // What no range covers is shown and recalled as it came: on/off bytes (any non-zero
+    // byte shows as on), values no control shows, and volumes above their maximum.
+    void unrangedValuesKept_data()
+    {
+        QTest::addColumn<int *>("value");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("effect feed 1") << &centreEffectIn << 1;
+        QTest::newRow("surround feed 0x47") << &surroundEffectIn << 0x47;
+        QTest::newRow("switch read signed") << &systemMute << -1;
+        QTest::newRow("phase neither off nor on") << &subInvert << 7;
+        QTest::newRow("echo element 9") << &echoEchoParams[8] << 200;
+        QTest::newRow("extra byte") << &musicExtra << 255;
+        QTest::newRow("key shift") << &musicKey << 20;
+        QTest::newRow("mode index") << &currentMode << 9;
+    }
+    void unrangedValuesKept()
+    {
+        QFETCH(int *, value);
+        QFETCH(int, stored);
+        *value = stored;
+        QCOMPARE(shownValue(*value), stored);
+        holdRecalledStore();
+        QCOMPARE(*value, stored);
+    }
+
+    void volumesAboveTheirMaximumKept()
+    {
+        musicMaxVolume = 30;
+        musicVolume = 70;
+        musicPowerOnVolume = 31;
+        effectMaxVolume = 65;
+        effectVolume = 78;
+        holdRecalledStore();
+        QCOMPARE(musicVolume, 70);
+        QCOMPARE(musicPowerOnVolume, 31);
+        QCOMPARE(effectVolume, 78);
+        QCOMPARE(musicMaxVolume, 30);
+        QCOMPARE(effectMaxVolume, 65);
+    }
+
+    // A mode neither effect page shows becomes echo plus reverb, as the page's mode slot
+    // takes any non-zero mode.
+    void effectModeHeld_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("held");
+        QTest::newRow("echo plus echo") << EffectModeEchoEcho << EffectModeEchoEcho;
+        QTest::newRow("echo plus reverb") << EffectModeEchoRev << EffectModeEchoRev;
+        QTest::newRow("damaged 0x90") << int(qint8(0x90)) << EffectModeEchoRev;
+        QTest::newRow("all FF, read signed") << -1 << EffectModeEchoRev;
+        QTest::newRow("one") << 1 << EffectModeEchoRev;
+    }
+    void effectModeHeld()
+    {
+        QFETCH(int, stored);
+        effectMode = stored;
+        holdRecalledStore();
+        QTEST(effectMode, "held");
+    }
+
+    // Bands of every record the file carries; NaN reads as 0, as in frames.
     void bandsHeld_data()
     {
         QTest::addColumn<int>("channel");
@@ -71,11 +131,18 @@ private slots:
         QTest::addColumn<float>("heldHz");
         QTest::addColumn<float>("heldQ10");
         QTest::addColumn<float>("heldGain10");
-        QTest::newRow("0 Hz, Q 0") << 0 << 0 << 0.f << 0.f << 0.f << 20.f << 3.f << 0.f;
-        QTest::newRow("42286 Hz, Q 25.5, +13.5 dB") << 1 << 9 << 42286.f << 255.f << 135.f << 20000.f << 150.f << 120.f;
-        QTest::newRow("file gain -12.8 dB") << 2 << 2 << 1000.f << 10.f << -128.f << 1000.f << 10.f << -120.f;
-        QTest::newRow("not numbers") << 5 << 4 << notANumber << notANumber << notANumber << 20.f << 3.f << 0.f;
-        QTest::newRow("infinite") << 3 << 1 << infinite << -infinite << infinite << 20000.f << 3.f << 120.f;
+        const float minHz = BandMinHz;
+        const float maxHz = BandMaxHz;
+        const float minQ = BandMinQ10;
+        const float maxQ = BandMaxQ10;
+        const float minGain = BandMinGain10;
+        const float maxGain = BandMaxGain10;
+        QTest::newRow("0 Hz, Q 0") << 0 << 0 << 0.f << 0.f << 0.f << minHz << minQ << 0.f;
+        QTest::newRow("past the top") << 1 << 9 << maxHz + 1 << maxQ + 1 << maxGain + 1 << maxHz << maxQ << maxGain;
+        QTest::newRow("below the bottom") << 2 << 2 << minHz - 1 << minQ - 1 << minGain - 1 << minHz << minQ
+                                          << minGain;
+        QTest::newRow("not numbers") << 5 << 4 << notANumber << notANumber << notANumber << minHz << minQ << 0.f;
+        QTest::newRow("infinite") << 3 << 1 << infinite << -infinite << infinite << maxHz << minQ << maxGain;
         QTest::newRow("in range") << 4 << 2 << 63.f << 7.f << -35.f << 63.f << 7.f << -35.f;
     }
     void bandsHeld()
@@ -89,41 +156,23 @@ private slots:
         r.freq[band] = hz;
         r.q[band] = q10;
         r.gain[band] = gain10;
-        holdStoreInRange();
+        QTEST(heldBandHz(hz), "heldHz");
+        QTEST(heldBandQ10(q10), "heldQ10");
+        QTEST(heldBandGain10(gain10), "heldGain10");
+        holdRecalledStore();
         QTEST(r.freq[band], "heldHz");
         QTEST(r.q[band], "heldQ10");
         QTEST(r.gain[band], "heldGain10");
     }
 
-    // Bands no file or upload carries are left as they are.
+    // Bands no file carries are left as they are.
     void unsavedBandsLeftAlone()
     {
         eqChannels[ChannelMusic].q[10] = 0;
         eqChannels[ChannelSurround].freq[5] = 0;
-        holdStoreInRange();
+        holdRecalledStore();
         QCOMPARE(eqChannels[ChannelMusic].q[10], 0.0f);
         QCOMPARE(eqChannels[ChannelSurround].freq[5], 0.0f);
-    }
-
-    void volumesHeldToTheirMaximum()
-    {
-        musicMaxVolume = 30;
-        musicVolume = 70;
-        musicPowerOnVolume = 31;
-        micMaxVolume = 80;
-        micVolume = 80;
-        micPowerOnVolume = 12;
-        effectMaxVolume = 0;
-        effectVolume = 1;
-        effectPowerOnVolume = 0;
-        holdVolumesToMaximum();
-        QCOMPARE(musicVolume, 30);
-        QCOMPARE(musicPowerOnVolume, 30);
-        QCOMPARE(micVolume, 80);
-        QCOMPARE(micPowerOnVolume, 12);
-        QCOMPARE(effectVolume, 0);
-        QCOMPARE(effectPowerOnVolume, 0);
-        QCOMPARE(musicMaxVolume, 30);
     }
 };
 

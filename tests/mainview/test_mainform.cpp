@@ -5,12 +5,17 @@
 #include "eq/chartview.h"
 #include "eq/microphoneeqdialog.h"
 #include "eq/musiceqdialog.h"
+#include "data/storeranges.h"
 #include "form1.h"
 #include "mainform.h"
 #include "mainwindow.h"
+#include "pages/centreout.h"
 #include "pages/effect.h"
 #include "pages/microphone.h"
+#include "pages/mode_effect1.h"
+#include "pages/mode_effect2.h"
 #include "pages/subwooferout.h"
+#include "pages/surround.h"
 #include "systemcontrol.h"
 #include "title.h"
 #include "widgets/dslider.h"
@@ -19,6 +24,8 @@
 
 #include <QGroupBox>
 #include <QPointer>
+#include <QIntValidator>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTranslator>
 
@@ -119,6 +126,81 @@ protected:
         return false;
     }
 };
+
+// How an edit's validator bounds read in the store's terms.
+enum class Reading {
+    Plain,  // the stored value itself
+    ScaleHz, // hertz, stored as the scale index
+    KiloHz, // kilohertz, stored as (kHz - 4) x 100
+};
+
+int storedFromEdit(int bound, Reading reading)
+{
+    switch (reading) {
+    case Reading::ScaleHz:
+        return hzToIndex(bound);
+    case Reading::KiloHz:
+        return (bound - 4) * 100;
+    case Reading::Plain:
+        break;
+    }
+    return bound;
+}
+
+// A control that shows a stored value: a slider, an edit beside it (null when none),
+// or a row of buttons, one per value from 0.
+struct ShownBy
+{
+    const int *value;
+    const QAbstractSlider *slider;
+    const QLineEdit *edit;
+    Reading reading;
+    int buttons;
+};
+
+// Every control of the window that shows a value of the range table, found through the
+// pages' own lookups.
+QVector<ShownBy> rangedControls(MainView *view)
+{
+    QVector<ShownBy> shown;
+    auto page = [view](int ch) { return view->channelForm(ch)->channelPage(); };
+    auto rows = [&shown](auto *owner, std::initializer_list<std::pair<const int *, Reading>> values) {
+        int row = 0;
+        for (const auto &v : values) {
+            shown.push_back({ v.first, owner->sliderAt(row), owner->editAt(row), v.second, 0 });
+            ++row;
+        }
+    };
+    const Reading plain = Reading::Plain;
+    rows(view->controlPanel(), { { &musicVolume, plain }, { &micVolume, plain }, { &effectVolume, plain } });
+    rows(view->controlPanel()->systemDialog(),
+         { { &musicMaxVolume, plain }, { &micMaxVolume, plain }, { &effectMaxVolume, plain },
+           { &musicPowerOnVolume, plain }, { &micPowerOnVolume, plain }, { &effectPowerOnVolume, plain } });
+    shown.push_back({ &musicOutLimit, page(ChannelMusic)->findChild<QSlider *>(QStringLiteral("horizontalSlider")),
+                      nullptr, plain, 0 });
+    auto *mic = qobject_cast<Microphone *>(page(ChannelMic));
+    rows(mic, { { &micHCurve, plain }, { &micLowCut, Reading::ScaleHz } });
+    int feedbackButtons = 0;
+    while (mic->feedbackButton(feedbackButtons))
+        ++feedbackButtons;
+    shown.push_back({ &micFeedback, nullptr, nullptr, plain, feedbackButtons });
+    auto *effect = qobject_cast<Effect *>(page(ChannelEffect));
+    rows(effect, { { &revLowCut, Reading::ScaleHz }, { &revHighCut, Reading::KiloHz },
+                   { &echoLowCut, Reading::ScaleHz }, { &echoHighCut, Reading::KiloHz } });
+    rows(qobject_cast<CentreOut *>(page(ChannelCentre)), { { &centreMusicVolume, plain }, { &centreMicVolume, plain } });
+    rows(qobject_cast<SubwooferOut *>(page(ChannelSub)),
+         { { &subLowCut, Reading::ScaleHz }, { &subHighCut, Reading::ScaleHz }, { &subVolume, plain },
+           { &subMicVolume, plain } });
+    rows(qobject_cast<surround *>(page(ChannelSurround)),
+         { { &surroundMusicVolume, plain }, { &surroundMicVolume, plain }, { &surroundVolume, plain } });
+    const EffectModePage *modePages[] = { effect->findChild<mode_effect1 *>(), effect->findChild<mode_effect2 *>() };
+    const int *modeValues[] = { echoEchoParams, echoRevParams };
+    for (int m = 0; m < 2; ++m) {
+        for (int row = 0; modePages[m]->sliderAt(row); ++row)
+            shown.push_back({ &modeValues[m][row], modePages[m]->sliderAt(row), nullptr, plain, 0 });
+    }
+    return shown;
+}
 
 // Every frame a tab sends, from the tab itself, its band editor or its page.
 class TabFrames
@@ -414,6 +496,45 @@ private slots:
             QCOMPARE(shown.lpfType, int(CrossoverLinkwitzRiley4));
             QCOMPARE(int(shown.hpfFreq), indexToHz(subLowCut));
             QCOMPARE(int(shown.lpfFreq), indexToHz(subHighCut));
+        }
+    }
+
+    // The range table and the controls agree: each value the table holds is shown by a
+    // control whose own range (slider, validator, buttons) is the table's, and every
+    // band editor's gain slider spans the band gain range.
+    void rangesMatchTheControls()
+    {
+        const QVector<ShownBy> controls = rangedControls(view);
+        for (const ShownBy &c : controls)
+            QVERIFY(rangeOf(c.value));
+        for (int i = 0; i < storeRangeCount(); ++i) {
+            const StoreRange &r = storeRangeAt(i);
+            const QByteArray entry = "range entry " + QByteArray::number(i);
+            int found = 0;
+            for (const ShownBy &c : controls) {
+                if (c.value != r.value)
+                    continue;
+                ++found;
+                if (c.slider) {
+                    QVERIFY2(c.slider->minimum() == r.low && c.slider->maximum() == r.high, entry.constData());
+                }
+                if (const auto *v = c.edit ? qobject_cast<const QIntValidator *>(c.edit->validator()) : nullptr) {
+                    QVERIFY2(storedFromEdit(v->bottom(), c.reading) == r.low, entry.constData());
+                    QVERIFY2(storedFromEdit(v->top(), c.reading) == r.high, entry.constData());
+                }
+                if (c.buttons)
+                    QVERIFY2(r.low == 0 && r.high == c.buttons - 1, entry.constData());
+            }
+            QVERIFY2(found > 0, entry.constData());
+        }
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            Form1 *editor = view->channelForm(ch)->bandEditor();
+            for (int band = 0; band < eqChannels[ch].bandCount; ++band) {
+                const DSlider *gain = bandWidgetTable.gainSlider(band, editor->ui);
+                // Slider value v is a gain of 2v - 120 tenths.
+                QCOMPARE(2 * gain->minimum() - 120, BandMinGain10);
+                QCOMPARE(2 * gain->maximum() - 120, BandMaxGain10);
+            }
         }
     }
 

@@ -249,16 +249,16 @@ private slots:
             }
         }
         QCOMPARE(eqChannels[0].gain[0], 30.0f);
-        // Held to what their controls show: output limit steps 0..6, volumes 0..80.
-        QCOMPARE(musicOutLimit, 0);
-        QCOMPARE(surroundVolume, 80);
+        // Stored as the unit sent them, also where no control can show them.
+        QCOMPARE(musicOutLimit, -2);
+        QCOMPARE(surroundVolume, 200);
         QCOMPARE(eqChannels[1].gain[0], -20.0f);
         QCOMPARE(micLowCut, 0x90);
         QCOMPARE(echoEchoParams[0], 7);
         QCOMPARE(echoLowCut, 0x0102);
         QCOMPARE(musicVolume, 33);
         QCOMPARE(currentMode, 3);
-        QCOMPARE(systemMute, 255);
+        QCOMPARE(systemMute, -1);
         QCOMPARE(musicKey, 7);
         for (const EqChannelRecord &r : eqChannels)
             QCOMPARE(r.eqMode, 0);

@@ -190,14 +190,14 @@ private slots:
         QCOMPARE(unit->greetings(), 1);
 
         QCOMPARE(eqChannels[0].gain[3], -20.0f);
-        QCOMPARE(centreMusicVolume, 0); // read signed, then held to 0..80
+        QCOMPARE(centreMusicVolume, -127); // read signed, stored as it came
         QCOMPARE(eqChannels[1].gain[0], 10.0f);
         QCOMPARE(micHCurve, 2);
         QCOMPARE(echoRevParams[0], 9);
         QCOMPARE(revHighCut, 0x0304);
         QCOMPARE(musicVolume, 21);
         QCOMPARE(micVolume, 17);
-        QCOMPARE(panelLock, 255); // read signed as -1: on
+        QCOMPARE(panelLock, -1); // read signed: on
         QCOMPARE(musicKey, 3);
 
         MainForm *music = view->channelForm(0);

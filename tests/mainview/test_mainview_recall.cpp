@@ -1,19 +1,23 @@
 #include "viewfixture.h"
 
 #include "data/parameterimage.h"
+#include "data/storeranges.h"
 #include "eq/bandwidgettable.h"
 #include "eq/chartview.h"
 #include "form1.h"
 #include "mainform.h"
+#include "pages/mode_effect2.h"
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 #include "systemcontrol.h"
 #include "widgets/dslider.h"
 #include "widgets/hslider.h"
 #include "widgets/mylineedit.h"
+#include "widgets/switchbutton.h"
 
 #include <QFile>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace ViewTest;
@@ -43,11 +47,30 @@ int wordAt(const QByteArray &bytes, int offset)
 {
     return byteAt(bytes, offset) << 8 | byteAt(bytes, offset + 1);
 }
+
+// One byte of the unit's parameters, at the same offset in the download image and in
+// the saved file (both agree up to the music input, which only the download carries).
+struct Patch
+{
+    int offset;
+    int value;
+    const char *what = "";
+};
+
+// image with the patches' bytes.
+template<size_t N>
+UnitParameterImage patched(UnitParameterImage image, const Patch (&patches)[N])
+{
+    for (const Patch &p : patches)
+        image.setByte(p.offset, p.value);
+    return image;
+}
 } // namespace
 
-// A recalled file holding what no control can show, against the simulated unit over a
-// pseudo-terminal: what the unit receives, what the store holds and what the panel
-// shows must be the same values.
+// What the unit uploads, what a save writes and what a recall downloads, against the
+// simulated unit over a pseudo-terminal. The store holds what the unit holds; a file the
+// panel saved recalls to the same bytes; and a recalled value no control can show is
+// brought into range, so what the unit receives, the store and the panel agree.
 class TestMainViewRecall : public QObject
 {
     Q_OBJECT
@@ -57,6 +80,66 @@ private:
     SimulatedUnit *unit = nullptr;
     LinkProbe *probe = nullptr;
     QTemporaryDir dir;
+
+    // Connects through the panel to a unit holding image; the log starts empty after.
+    void connectUnit(const UnitParameterImage &image)
+    {
+        unit->setImage(image);
+        PromptWatch watch;
+        connectButton(view)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+        QCOMPARE(watch.text(), QStringLiteral("     设备连接完成！"));
+        unit->clearLog();
+    }
+
+    // Every tab as the user would look at them, then back to the first.
+    void visitEveryTab()
+    {
+        for (int ch = ChannelCount - 1; ch >= 0; --ch)
+            view->tabs()->setCurrentIndex(ch);
+    }
+
+    QByteArray saveFile(const QString &fileName)
+    {
+        const QString name = dir.filePath(fileName);
+        PromptWatch watch;
+        view->controlPanel()->saveDataFile(name);
+        if (watch.text() != QStringLiteral("数据保存完成"))
+            return QByteArray();
+        QFile in(name);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    void recallFile(const QString &name)
+    {
+        PromptWatch watch;
+        view->controlPanel()->recallDataFile(name);
+        QVERIFY(watch.seen());
+        QCOMPARE(watch.text(), QStringLiteral("参数导入完成！"));
+    }
+
+    QPushButton *effectModeButton(const char *name) const
+    {
+        return view->channelForm(ChannelEffect)->channelPage()->findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // After an upload: every tab shown, nothing written back, Save To PC writing the
+    // unit's bytes. The file and the unit encode these bytes alike (a band's Q, not its
+    // gain), so the store's download image and the saved file are both compared.
+    template<size_t N>
+    void checkKept(const Patch (&patches)[N], const QString &fileName)
+    {
+        visitEveryTab();
+        view->controlPanel()->refresh();
+        const QByteArray stored = buildFullDownload().mid(downloadImageAt);
+        const QByteArray saved = saveFile(fileName);
+        QCOMPARE(saved.size(), ParameterFileSize);
+        for (const Patch &p : patches) {
+            const QByteArray what = fileName.toLatin1() + " " + QByteArray::number(p.offset) + " " + p.what;
+            QVERIFY2(byteAt(stored, p.offset) == p.value, what.constData());
+            QVERIFY2(byteAt(saved, p.offset) == p.value, what.constData());
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -80,11 +163,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         probe = new LinkProbe; // no real port is ever searched
         LinkProbe::setCh341Port(path);
-        PromptWatch watch;
-        connectButton(view)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
-        QCOMPARE(watch.text(), QStringLiteral("     设备连接完成！"));
-        unit->clearLog();
+        view->tabs()->setCurrentIndex(ChannelMusic);
     }
     void cleanup()
     {
@@ -93,25 +172,142 @@ private slots:
         delete unit;
     }
 
+    // Uploads of values beyond what a control shows are stored as the unit sent them:
+    // the five blocks, a user mode's upload and the effect mode's answer. Showing them
+    // sends nothing.
+    void uploadsKeptAsSent()
+    {
+        const Patch blocks[] = {
+            { 40, 9, "music output limit, steps 0..6" },
+            { 54, 0xC8, "centre music volume, read signed" },
+            { 56, 1, "centre effect feed" },
+            { 85, 7, "subwoofer phase" },
+            { 88, 200, "surround music volume" },
+            { 90, 1, "surround effect feed" },
+            { 152, 200, "microphone low cut past 200 Hz" },
+            { 12, 0, "music band 2 Q 0" },
+            { 13, 255, "music band 3 Q 25.5" },
+            { 166, 83, "echo A repeats, 0..15" },
+            { 170, 0x90, "echo B high cut, read signed" },
+            { 188, 0x06 }, { 189, 0x40, "effect high cut 20 kHz" },
+            { 234, 70 }, { 236, 30, "music volume over its maximum" },
+            { 237, 50, "music power-on volume over its maximum" },
+            { 241, 90, "microphone maximum past 80" },
+            { 244, 78 }, { 246, 65, "effect volume over its maximum" },
+            { 249, 1, "system mute" },
+        };
+        const UnitParameterImage image = patched(UnitParameterImage(), blocks);
+        connectUnit(image);
+        checkKept(blocks, QStringLiteral("blocks.ov"));
+        if (QTest::currentTestFailed())
+            return;
+
+        const Patch userMode[] = {
+            { 40, 7, "music output limit" },
+            { 56, 2, "centre effect feed" },
+            { 90, 0x80, "surround effect feed" },
+            { 13, 1, "music band 3 Q 0.1" },
+            { 152, 156, "microphone low cut" },
+            { 167, 16, "echo A delay, 0..15" },
+            { 177, 0xF0, "reverb delay, read signed" },
+            { 190, 0x02 }, { 191, 0x00, "reverb low cut index 512" },
+        };
+        unit->setUserMode(2, patched(image, userMode));
+        {
+            PromptWatch watch;
+            view->controlPanel()->modeButton(2)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+            QCOMPARE(watch.text(), QStringLiteral("用户模式调用完成！"));
+        }
+        checkKept(userMode, QStringLiteral("mode.ov"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // The answer to a mode change: ten values, two beyond their sliders, shown on
+        // the page of the new mode.
+        const Patch answer[] = { { 176, 83, "reverb repeats, 0..15" }, { 183, 200, "reverb delay, 0..40" } };
+        unit->setImage(patched(unit->image(), answer));
+        {
+            PromptWatch watch;
+            effectModeButton("pushButton_Echo_Rev")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+            QCOMPARE(watch.text(), QStringLiteral("效果模式调用完成！"));
+        }
+        checkKept(answer, QStringLiteral("answer.ov"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(unit->distinctFrames(), QList<QByteArray>({ modeRecall(2).frame, frame("04 04 1B 04 23") }));
+    }
+
+    // Save, change through the controls, recall: the download, the store and the unit
+    // hold the saved bytes again, wherever a value lies in its control's range.
+    void savedFileRecallsAsSaved()
+    {
+        const Patch patches[] = {
+            { 56, 1, "centre effect feed" },
+            { 90, 0x47, "surround effect feed" },
+            { 85, 7, "subwoofer phase" },
+            { 234, 70 }, { 236, 30, "music volume over its maximum" },
+            { 237, 50, "music power-on volume over its maximum" },
+            { 244, 78 }, { 246, 65, "effect volume over its maximum" },
+            { 245, 4, "echo plus reverb" },
+            { 176, 9 }, { 179, 33, "reverb rows" },
+            { 188, 0x04 }, { 189, 0xD2, "effect high cut 16.34 kHz" },
+            { 0, 127, "music band 0 +0.7 dB" },
+        };
+        connectUnit(patched(UnitParameterImage(), patches));
+        visitEveryTab();
+        const QByteArray saved = saveFile(QStringLiteral("saved.ov"));
+        QCOMPARE(saved.size(), ParameterFileSize);
+        const QByteArray savedDownload = buildFullDownload().mid(downloadImageAt);
+
+        // Changes by the user: the music volume, the centre feed, the effect mode.
+        MainControl *panel = view->controlPanel();
+        panel->editAt(0)->setFocus();
+        panel->editAt(0)->setText(QStringLiteral("12"));
+        QTest::keyClick(panel->editAt(0), Qt::Key_Return);
+        view->tabs()->setCurrentIndex(ChannelCentre);
+        auto *feed = view->channelForm(ChannelCentre)->channelPage()->findChild<SwitchButton *>();
+        QTest::mousePress(feed, Qt::LeftButton);
+        view->tabs()->setCurrentIndex(ChannelEffect);
+        {
+            PromptWatch watch;
+            effectModeButton("pushButton_Echo_Echo")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(unit->image().byte(234) == 12 && unit->image().byte(56) == 0, exchangeTimeoutMs);
+        QVERIFY(allDataToBytes() != saved);
+
+        unit->clearLog();
+        recallFile(dir.filePath(QStringLiteral("saved.ov")));
+        QTRY_VERIFY_WITH_TIMEOUT(!lastDownload(unit->frames()).isEmpty(), exchangeTimeoutMs);
+        const QByteArray received = lastDownload(unit->frames()).mid(downloadImageAt);
+        QCOMPARE(received.toHex(' '), savedDownload.toHex(' '));
+        QCOMPARE(allDataToBytes().toHex(' '), saved.toHex(' '));
+        QTRY_COMPARE_WITH_TIMEOUT(unit->image().bytes().toHex(' '), received.toHex(' '), exchangeTimeoutMs);
+        for (const Patch &p : patches)
+            QCOMPARE(byteAt(received, p.offset), p.value);
+    }
+
+    // A file holding what no control can show: what the unit receives equals the store
+    // and what the band editor, the chart, the master columns and the system dialog show.
     void outOfRangeFileHeldAlike()
     {
-        struct Patch
-        {
-            int offset;
-            int value;
-        };
+        connectUnit(UnitParameterImage());
         const Patch patches[] = {
-            { 20, 0x00 }, { 21, 0x00 }, // music band 0 at 0 Hz
-            { 22, 0xA5 }, { 23, 0x2E }, // music band 1 at 42286 Hz
-            { 12, 0x00 },               // music band 2 with Q 0
-            { 3, 0x7F },                // music band 3 at +12.7 dB
-            { 40, 9 },                  // music output limit, steps 0..6
-            { 85, 7 },                  // subwoofer phase: neither off nor on
-            { 186, 0x0F }, { 187, 0xFF }, // effect low cut index 4095
-            { 234, 222 },               // music volume
-            { 236, 80 }, { 237, 219 },  // music maximum, power-on volume
-            { 239, 50 }, { 241, 30 },   // microphone volume above its maximum
-            { 246, 200 },               // effect maximum
+            { 20, 0x00 }, { 21, 0x00, "music band 0 at 0 Hz" },
+            { 22, 0xA5 }, { 23, 0x2E, "music band 1 at 42286 Hz" },
+            { 12, 0x00, "music band 2 with Q 0" },
+            { 3, 0x7F, "music band 3 at +12.7 dB" },
+            { 40, 9, "music output limit, steps 0..6" },
+            { 85, 7, "subwoofer phase: neither off nor on" },
+            { 186, 0x0F }, { 187, 0xFF, "effect low cut index 4095" },
+            { 176, 200, "reverb repeats, 0..15" },
+            { 234, 222, "music volume" },
+            { 236, 80 }, { 237, 219, "music maximum, power-on volume" },
+            { 239, 50 }, { 241, 30, "microphone volume above its maximum" },
+            { 245, 0x90, "effect mode neither page shows" },
+            { 246, 200, "effect maximum" },
         };
         QByteArray file = allDataToBytes();
         for (const Patch &p : patches)
@@ -123,12 +319,7 @@ private slots:
             QCOMPARE(out.write(file), qint64(file.size()));
         }
 
-        {
-            PromptWatch watch;
-            view->controlPanel()->recallDataFile(name);
-            QVERIFY(watch.seen());
-            QCOMPARE(watch.text(), QStringLiteral("参数导入完成！"));
-        }
+        recallFile(name);
         QTRY_VERIFY_WITH_TIMEOUT(!lastDownload(unit->frames()).isEmpty(), exchangeTimeoutMs);
         const QByteArray received = lastDownload(unit->frames());
         // The unit got the store exactly.
@@ -157,15 +348,18 @@ private slots:
         QCOMPARE(bandWidgetTable.gainSlider(3, editor->ui)->value(), 120);
         QCOMPARE(chart.gain[3], 12.0f);
 
-        // Single values: download, store and the controls that show them.
+        // Single values: download, store and the controls that show them. An on/off
+        // byte and a volume over its maximum are shown as they are, so they stay.
         MainControl *panel = view->controlPanel();
         SystemControl *system = panel->systemDialog();
         QCOMPARE(byteAt(image, 40), 6);
         QCOMPARE(musicOutLimit, 6);
-        QCOMPARE(byteAt(image, 85), 255);
-        QCOMPARE(subInvert, 255);
+        QCOMPARE(byteAt(image, 85), 7);
+        QCOMPARE(subInvert, 7);
         QCOMPARE(wordAt(image, 186), 472);
         QCOMPARE(echoLowCut, 472);
+        QCOMPARE(byteAt(image, 176), 15);
+        QCOMPARE(echoRevParams[0], 15);
         QCOMPARE(byteAt(image, 234), 80);
         QCOMPARE(musicVolume, 80);
         QCOMPARE(panel->sliderAt(0)->value(), 80);
@@ -174,14 +368,24 @@ private slots:
         QCOMPARE(musicPowerOnVolume, 80);
         QCOMPARE(system->sliderAt(3)->value(), 80);
         QCOMPARE(system->editAt(3)->text(), QStringLiteral("80"));
-        QCOMPARE(byteAt(image, 239), 30);
-        QCOMPARE(micVolume, 30);
-        QCOMPARE(panel->sliderAt(1)->value(), 30);
-        QCOMPARE(panel->editAt(1)->text(), QStringLiteral("30"));
+        QCOMPARE(byteAt(image, 239), 50);
+        QCOMPARE(micVolume, 50);
+        QCOMPARE(panel->sliderAt(1)->value(), 50);
+        QCOMPARE(panel->editAt(1)->text(), QStringLiteral("50"));
         QCOMPARE(byteAt(image, 246), 80);
         QCOMPARE(effectMaxVolume, 80);
         QCOMPARE(system->sliderAt(2)->value(), 80);
         QCOMPARE(system->editAt(2)->text(), QStringLiteral("80"));
+
+        // The effect mode becomes echo plus reverb, and its page shows the held rows.
+        QCOMPARE(byteAt(image, UnitParameterImage::EffectModeOffset), EffectModeEchoRev);
+        QCOMPARE(effectMode, EffectModeEchoRev);
+        view->tabs()->setCurrentIndex(ChannelEffect);
+        auto *reverb = view->channelForm(ChannelEffect)->channelPage()->findChild<mode_effect2 *>();
+        QVERIFY(reverb->isVisible());
+        QCOMPARE(reverb->sliderAt(0)->value(), 15);
+        QCOMPARE(effectModeButton("pushButton_Echo_Rev")->styleSheet(), styleSelectedButton);
+        view->tabs()->setCurrentIndex(ChannelMusic);
 
         // The next edit of the band that came at 0 Hz sends it at the scale's first
         // index, not at one below it.

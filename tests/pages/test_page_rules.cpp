@@ -56,8 +56,8 @@ private slots:
     void musicKeyShift();
     void storedValueFitsNoButton_data();
     void storedValueFitsNoButton();
-    void refreshClampsToSlider_data();
-    void refreshClampsToSlider();
+    void refreshShowsNearestValue_data();
+    void refreshShowsNearestValue();
     void effectModeShowsItsPage();
     void modePagesLook();
     void echoDelayTable_data();
@@ -194,43 +194,43 @@ void TestPageRules::storedValueFitsNoButton()
         QVERIFY(!pages->mode1()->isHidden());
 }
 
-void TestPageRules::refreshClampsToSlider_data()
+void TestPageRules::refreshShowsNearestValue_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("global");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("sliderValue");
-    QTest::addColumn<int>("storedAfter");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("text");
 
-    // The output limit and the mode pages relabel through their slider slot, which
-    // stores the clamped value; the other pages leave the store alone.
-    QTest::newRow("music out limit 9") << "music" << "musicOutLimit" << 9 << "horizontalSlider" << 6 << 6
+    // The slider stops at its end and the edit or label beside it shows the same value;
+    // the store keeps what the unit sent.
+    QTest::newRow("music out limit 9") << "music" << "musicOutLimit" << 9 << "horizontalSlider" << 6
                                        << "lineEdit" << "2V";
-    QTest::newRow("echo-a rep 200") << "mode1" << "echoEchoParams[0]" << 200 << "horizontalSlider_1" << 15 << 15
+    QTest::newRow("echo-a rep 200") << "mode1" << "echoEchoParams[0]" << 200 << "horizontalSlider_1" << 15
                                     << "label_1" << "15";
-    QTest::newRow("echo dly -5") << "mode2" << "echoRevParams[1]" << -5 << "horizontalSlider_2" << 0 << -5
+    QTest::newRow("echo dly -5") << "mode2" << "echoRevParams[1]" << -5 << "horizontalSlider_2" << 0
                                  << "label_2" << "12ms";
-    QTest::newRow("mic low cut 9999") << "mic" << "micLowCut" << 9999 << "horizontalSlider_2" << 155 << 9999
-                                      << "lineEdit_2" << "20000Hz";
-    QTest::newRow("sub high cut 300") << "sub" << "subHighCut" << 300 << "horizontalSlider_2" << 255 << 300
-                                      << "lineEdit_2" << "490Hz";
-    QTest::newRow("centre volume 200") << "centre" << "centreMicVolume" << 200 << "horizontalSlider_2" << 80 << 200
-                                       << "lineEdit_2" << "200";
+    QTest::newRow("mic low cut 9999") << "mic" << "micLowCut" << 9999 << "horizontalSlider_2" << 155
+                                      << "lineEdit_2" << "200Hz";
+    QTest::newRow("sub high cut 300") << "sub" << "subHighCut" << 300 << "horizontalSlider_2" << 255
+                                      << "lineEdit_2" << "400Hz";
+    QTest::newRow("centre volume 200") << "centre" << "centreMicVolume" << 200 << "horizontalSlider_2" << 80
+                                       << "lineEdit_2" << "80";
+    QTest::newRow("surround volume -127") << "surround" << "surroundVolume" << -127 << "horizontalSlider_Sur_Vol"
+                                          << 0 << "lineEdit_Sur_Vol" << "0";
     QTest::newRow("effect high cut 5000") << "effect" << "echoHighCut" << 5000 << "horizontalSlider_ECHO_HCUT"
-                                          << 1400 << 5000 << "lineEdit_ECHO_HCUT" << "54KHz";
+                                          << 1400 << "lineEdit_ECHO_HCUT" << "18KHz";
 }
 
-void TestPageRules::refreshClampsToSlider()
+void TestPageRules::refreshShowsNearestValue()
 {
     QFETCH(QString, page);
     QFETCH(QString, global);
     QFETCH(int, value);
     QFETCH(QString, slider);
     QFETCH(int, sliderValue);
-    QFETCH(int, storedAfter);
     QFETCH(QString, display);
     QFETCH(QString, text);
 
@@ -240,8 +240,14 @@ void TestPageRules::refreshClampsToSlider()
     pages->refresh(page);
     QVERIFY(pages->writes().isEmpty());
     QCOMPARE(pages->child<HSlider>(page, slider)->value(), sliderValue);
-    QCOMPARE(*storeGlobal(global), storedAfter);
+    QCOMPARE(*storeGlobal(global), value);
     QCOMPARE(pages->child<QWidget>(page, display)->property("text").toString(), text);
+
+    // Only the user's move stores and sends the slider's value.
+    const int moved = sliderValue == 0 ? 1 : sliderValue - 1;
+    pages->child<HSlider>(page, slider)->setValue(moved);
+    QCOMPARE(*storeGlobal(global), moved);
+    QCOMPARE(pages->writes().size(), 1);
 }
 
 // The mode page follows the button at once; the mode pages themselves send nothing.

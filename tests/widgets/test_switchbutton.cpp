@@ -65,6 +65,7 @@ private slots:
     void setChecked_data();
     void setChecked();
     void styleChangeKeepsKnob();
+    void resizeWhileSliding();
     void labelOnFreeSide_data();
     void labelOnFreeSide();
     void imagePair_data();
@@ -153,14 +154,18 @@ void TestSwitchButton::setChecked_data()
     QTest::addColumn<int>("knobAfter");
 
     // Capsule 100x30: the on end is 70.
-    QTest::newRow("before ChangeBug: colours only") << false << false << true << false << 0;
+    // A form's first refresh can come after the first show: the knob goes to its end
+    // at once, without sliding.
+    QTest::newRow("before ChangeBug: jumps on") << false << false << true << false << 70;
+    QTest::newRow("before ChangeBug: jumps off") << true << false << false << false << 0;
     QTest::newRow("before ChangeBug, same state") << false << false << false << false << 0;
     QTest::newRow("after ChangeBug: slides on") << false << true << true << true << 70;
     QTest::newRow("after ChangeBug: slides off") << true << true << false << true << 0;
     QTest::newRow("after ChangeBug, same state") << true << true << true << false << 70;
 }
 
-// A form's refresh sets the state without a signal; only after ChangeBug() does it slide.
+// A form's refresh sets the state without a signal; only after ChangeBug() does it slide,
+// and before it the knob is put at its end at once.
 void TestSwitchButton::setChecked()
 {
     QFETCH(bool, startOn);
@@ -202,6 +207,19 @@ void TestSwitchButton::styleChangeKeepsKnob()
     QVERIFY(!w.knobAt(70, knobOn));
     w.button->resize(100, 31);
     QVERIFY(w.knobAt(69, knobOn));
+}
+
+// A slide under way when the switch is resized ends at the end for the new size.
+void TestSwitchButton::resizeWhileSliding()
+{
+    SwitchWindow w(SwitchButton::Capsule, 100, 30);
+    w.window.resize(160, 50);
+    QVERIFY(showActive(&w.window));
+    QTest::mousePress(w.button, Qt::LeftButton);
+    QVERIFY(w.timer->isActive());
+    w.button->resize(140, 30);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.timer->isActive(), 20000);
+    QVERIFY(w.knobAt(110, knobOn));
 }
 
 void TestSwitchButton::labelOnFreeSide_data()
