@@ -75,7 +75,7 @@ const CutRoute cutRoutes[] = {
 // The frequency of a cut's stored value.
 int cutHz(const CutRoute &route, int value)
 {
-    return route.encoding == CutKiloHz ? value * 10 + 4000 : indexToHz(value);
+    return route.encoding == CutKiloHz ? highCutToHz(value) : indexToHz(value);
 }
 
 // The tab page holding each channel. The central view builds its six tabs in channel

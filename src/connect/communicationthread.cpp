@@ -293,7 +293,6 @@ void CommunicationThread::Close()
     expectedQueue.clear();
     frameQueue.clear();
     frameInFlight.clear();
-    queueChanged();
     if (serialPort && serialPort->isOpen())
         serialPort->close();
     if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
@@ -321,16 +320,10 @@ void CommunicationThread::Write(QByteArray flag, QByteArray data)
     }
     expectedQueue.append(flag);
     frameQueue.append(data);
-    queueChanged();
     // A frame in flight is repeated by the read tick alone: starting it again here
     // would send it once more for every write of a moving slider.
     if (frameInFlight.isEmpty())
         sendNext();
-}
-
-void CommunicationThread::queueChanged()
-{
-    framePending = !frameQueue.isEmpty();
 }
 
 void CommunicationThread::sendNext()
@@ -379,13 +372,13 @@ void CommunicationThread::giveUp()
 
 void CommunicationThread::reportPending(int token)
 {
-    const PendingState state = !connected ? LinkClosed : framePending ? FrameAwaited : LinkIdle;
+    const PendingState state = !connected ? LinkClosed : !frameQueue.isEmpty() ? FrameAwaited : LinkIdle;
     emit Pending(token, state);
 }
 
 void CommunicationThread::giveUpIfIdle()
 {
-    if (connected && !framePending)
+    if (connected && frameQueue.isEmpty())
         giveUp();
 }
 
@@ -466,7 +459,6 @@ void CommunicationThread::acceptAnswer(const QByteArray &data)
     expectedQueue.removeFirst();
     if (!frameQueue.isEmpty())
         frameQueue.removeFirst();
-    queueChanged();
     readTimer->stop();
     sendDelay = normalSendDelay;
     sendNext();

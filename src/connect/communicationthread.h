@@ -94,7 +94,6 @@ private:
     bool greetSerialPort();
     int answerOffset(const QByteArray &data) const;
     bool takeAnswer(const QByteArray &data);
-    void queueChanged();
     void acceptAnswer(const QByteArray &data);
     void giveUp();
     QByteArray readAvailable();
@@ -116,6 +115,4 @@ private:
     QByteArray rpFrame;
     QByteArray rpExpected;
     QString portName;
-    // A frame is queued or in flight: the link itself ends it, with its answer or by giving up.
-    bool framePending = false;
 };

@@ -48,6 +48,11 @@ int indexToHz(int index)
     return (index - s.firstIndex) * s.step + s.firstHz;
 }
 
+int highCutToHz(int value)
+{
+    return value * 10 + 4000;
+}
+
 int truncateToInt(float value)
 {
     if (std::isnan(value))

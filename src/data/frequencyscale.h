@@ -11,6 +11,8 @@ int indexToHz(int index);
 // Float to int as frames and images need it: toward zero, never rounded; NaN gives 0 and
 // values beyond the int range saturate instead of overflowing the conversion.
 int truncateToInt(float value);
+// Frequency in hertz of a stored high cut, (kHz - 4) x 100.
+int highCutToHz(int value);
 // Uploaded gain byte (gain + 120) to tenths of a decibel.
 int byteToGain10(int byte);
 

@@ -25,8 +25,6 @@ constexpr int rowCount = 4;
 // Low cuts hold frequency indexes; high cuts hold (kHz - 4) x 100, 10 Hz a step.
 int *const rowGlobals[rowCount] = { &revLowCut, &revHighCut, &echoLowCut, &echoHighCut };
 constexpr int rowParameters[rowCount] = { 2, 3, 4, 5 };
-constexpr int modeEchoEcho = EffectModeEchoEcho;
-constexpr int modeEchoRev = EffectModeEchoRev;
 
 bool isKilohertz(int row)
 {
@@ -46,7 +44,7 @@ QString kilohertzText(int value)
 
 int rowHz(int row, int value)
 {
-    return isKilohertz(row) ? value * 10 + 4000 : indexToHz(value);
+    return isKilohertz(row) ? highCutToHz(value) : indexToHz(value);
 }
 } // namespace
 
@@ -67,8 +65,8 @@ Effect::Effect(QWidget *parent)
     modeMapper = new QSignalMapper(this);
     sliderMapper = new QSignalMapper(this);
     editMapper = new QSignalMapper(this);
-    signalMapperHelper.mapClicked(ui->pushButton_Echo_Echo, modeMapper, modeEchoEcho);
-    signalMapperHelper.mapClicked(ui->pushButton_Echo_Rev, modeMapper, modeEchoRev);
+    signalMapperHelper.mapClicked(ui->pushButton_Echo_Echo, modeMapper, EffectModeEchoEcho);
+    signalMapperHelper.mapClicked(ui->pushButton_Echo_Rev, modeMapper, EffectModeEchoRev);
     connect(modeMapper, SIGNAL(mapped(int)), this, SLOT(button_mode_slot(int)));
     auto *lowCutRange = new QIntValidator(20, 1001, this);
     ui->lineEdit_REV_LCUT->setValidator(lowCutRange);
@@ -111,10 +109,10 @@ void Effect::showModeButtons()
 {
     ui->pushButton_Echo_Echo->setStyleSheet(styleNormalButton);
     ui->pushButton_Echo_Rev->setStyleSheet(styleNormalButton);
-    if (effectMode == modeEchoEcho) {
+    if (effectMode == EffectModeEchoEcho) {
         ui->pushButton_Echo_Echo->setStyleSheet(styleSelectedButton);
         modeStack->setCurrentWidget(modePage1);
-    } else if (effectMode == modeEchoRev) {
+    } else if (effectMode == EffectModeEchoRev) {
         ui->pushButton_Echo_Rev->setStyleSheet(styleSelectedButton);
         modeStack->setCurrentWidget(modePage2);
     }
@@ -124,7 +122,7 @@ void Effect::showModeButtons()
 // stores them and refreshes this tab, so the new mode page shows old values until then.
 void Effect::button_mode_slot(int num)
 {
-    if (num == effectMode || (num != modeEchoEcho && num != modeEchoRev))
+    if (num == effectMode || (num != EffectModeEchoEcho && num != EffectModeEchoRev))
         return;
     effectMode = num;
     showModeButtons();
@@ -207,9 +205,9 @@ void Effect::refresh()
     QScopedValueRollback<bool> refreshGuard(refreshing, true);
     QScopedValueRollback<bool> sliderGuard(settingSlider, true);
     showModeButtons();
-    if (effectMode == modeEchoEcho)
+    if (effectMode == EffectModeEchoEcho)
         modePage1->refresh();
-    else if (effectMode == modeEchoRev)
+    else if (effectMode == EffectModeEchoRev)
         modePage2->refresh();
     for (int row = 0; row < rowCount; ++row)
         sliderAt(row)->setValue(shownValue(*rowGlobals[row]));

@@ -103,8 +103,9 @@ void OutputPage::refresh()
     QScopedValueRollback<bool> refreshGuard(refreshing, true);
     QScopedValueRollback<bool> sliderGuard(settingSlider, true);
     for (const Row &row : qAsConst(rows)) {
-        row.slider->setValue(shownValue(*row.global));
-        row.edit->setText(QString::number(shownValue(*row.global)));
+        const int shown = shownValue(*row.global);
+        row.slider->setValue(shown);
+        row.edit->setText(QString::number(shown));
     }
     onOff->setChecked(*effectIn != 0);
     onOff->ChangeBug();
