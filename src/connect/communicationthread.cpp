@@ -392,10 +392,15 @@ void CommunicationThread::timeSend()
         return;
     // A repetition was asked for on the last read tick; the answer to an earlier copy
     // may have come in since, and then the frame is done, not sent again.
-    if (inFlightWritten && serialPort->bytesAvailable() > 0
-        && answerOffset(serialPort->peek(serialPort->bytesAvailable())) >= 0) {
-        takeAnswer(serialPort->readAll());
-        return;
+    if (inFlightWritten && serialPort->bytesAvailable() > 0) {
+        // Exactly the bytes looked at are taken: an upload block is one only while it
+        // ends them, and bytes come in meanwhile.
+        const QByteArray arrived = serialPort->peek(serialPort->bytesAvailable());
+        if (answerOffset(arrived) >= 0) {
+            serialPort->read(arrived.size());
+            takeAnswer(arrived);
+            return;
+        }
     }
     serialPort->write(frameInFlight);
     inFlightWritten = true;
