@@ -109,7 +109,7 @@ MainView::MainView(QWidget *parent)
     connect(exchangeTimer, &QTimer::timeout, this, &MainView::exchangeTimedOut);
     connect(ui->widget_MainControl, &MainControl::modeRecallRequested, this, &MainView::loadUserMode);
     // The link closes shortly after the sign-off, whether or not the unit confirms it.
-    connect(ui->widget_MainControl, &MainControl::disconnectRequested, this, &MainView::endExchange);
+    connect(ui->widget_MainControl, &MainControl::disconnectRequested, this, &MainView::endSession);
 }
 
 MainView::~MainView()
@@ -198,6 +198,7 @@ void MainView::showPrompt(Message message)
 void MainView::CommunicationCheckout(int num)
 {
     if (num == 1 || num == 2) {
+        sessionOpen = true;
         sendHostStateFrame(this, HostOnline);
         watchExchange();
         return;
@@ -210,7 +211,7 @@ void MainView::failLink(int code)
     const LinkFailure *failure = findLinkFailure(code);
     if (!failure)
         return;
-    endExchange();
+    endSession();
     if (failure->serial)
         ui->widget_MainControl->showNotConnected();
     showPrompt(failure->message);
@@ -234,6 +235,13 @@ void MainView::endExchange()
     busyFlag = false;
     exchangeTimer->stop();
     resetTimer->stop();
+}
+
+// Whatever the unit sends from now on answers something that is over.
+void MainView::endSession()
+{
+    sessionOpen = false;
+    endExchange();
 }
 
 // Only the link knows whether an answer may still come, and replies and status codes
@@ -263,7 +271,7 @@ void MainView::CommunicationPending(int token, int state)
         break;
     default:
         // The user closed the link; a failure would have been told before this answer.
-        endExchange();
+        endSession();
         break;
     }
 }
@@ -313,10 +321,15 @@ void MainView::CommunicationData(QByteArray data)
     while (start < data.size() && byteAt(data, start) == 0xFF)
         ++start;
     const QByteArray reply = data.mid(start);
-    if (isAcknowledgement(reply))
-        handleAcknowledgement(reply);
-    else if (reply.size() >= 2 && reply.at(0) == blockMark)
+    if (isAcknowledgement(reply)) {
+        // Signing off is the one answer that still has something to do once the
+        // session is over: it closes the link.
+        const bool signOff = byteAt(reply, ackModule) == ModuleHost && byteAt(reply, ackParameter) == HostOffline;
+        if (sessionOpen || signOff)
+            handleAcknowledgement(reply);
+    } else if (sessionOpen && reply.size() >= 2 && reply.at(0) == blockMark) {
         handleUploadBlock(reply);
+    }
 }
 
 void MainView::handleAcknowledgement(const QByteArray &data)
@@ -329,7 +342,7 @@ void MainView::handleAcknowledgement(const QByteArray &data)
             requestBlock(1);
         } else if (parameter == HostOffline) {
             // Signing off ends whatever was under way, a factory reset's follow-up included.
-            endExchange();
+            endSession();
             emit CommunicationClose();
             ui->widget_MainControl->showDisconnected();
         }

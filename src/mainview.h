@@ -82,6 +82,7 @@ private:
     void failLink(int code);
     void watchExchange();
     void endExchange();
+    void endSession();
 
     Ui::MainView *ui;
     // The channel tabs' forms, in channel order.
@@ -102,4 +103,8 @@ private:
     int wrongSizeUploads = 0;
     // The store holds the parameters of currentMode: its button has nothing to load.
     bool currentModeLoaded = true;
+    // The link reported itself open and neither the user, the link nor the unit has
+    // ended the session since. An upload that comes in after the end answers an
+    // exchange that is over: it is not the unit's state for this panel any more.
+    bool sessionOpen = false;
 };

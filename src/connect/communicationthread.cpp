@@ -86,13 +86,16 @@ bool sameParameter(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-// Where the first whole upload block k begins in data: its 10 k, with the block's length
-// from there on. -1 when there is none.
+// Where upload block k begins in data when it ends the read: its 10 k, the block's
+// length before the end. -1 when the read does not end in one. A block carries no
+// framing but its length, and the bytes 10 k can stand anywhere in the payload of
+// an earlier, longer block read in front of it; only the end of the read tells where
+// the awaited block starts, since the unit answers in order and nothing it sends
+// later than the block can be in the same read.
 int blockOffset(const QByteArray &data, int k)
 {
-    const char start[] = { uploadBlockMark, char(k) };
-    const int at = data.indexOf(QByteArray::fromRawData(start, sizeof start));
-    return at >= 0 && data.size() - at >= uploadBlockLength(k) ? at : -1;
+    const int at = data.size() - uploadBlockLength(k);
+    return at >= 0 && data.at(at) == uploadBlockMark && data.at(at + 1) == char(k) ? at : -1;
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
@@ -389,10 +392,15 @@ void CommunicationThread::timeSend()
         return;
     // A repetition was asked for on the last read tick; the answer to an earlier copy
     // may have come in since, and then the frame is done, not sent again.
-    if (inFlightWritten && serialPort->bytesAvailable() > 0
-        && answerOffset(serialPort->peek(serialPort->bytesAvailable())) >= 0) {
-        takeAnswer(serialPort->readAll());
-        return;
+    if (inFlightWritten && serialPort->bytesAvailable() > 0) {
+        // Exactly the bytes looked at are taken: an upload block is one only while it
+        // ends them, and bytes come in meanwhile.
+        const QByteArray arrived = serialPort->peek(serialPort->bytesAvailable());
+        if (answerOffset(arrived) >= 0) {
+            serialPort->read(arrived.size());
+            takeAnswer(arrived);
+            return;
+        }
     }
     serialPort->write(frameInFlight);
     inFlightWritten = true;
@@ -440,16 +448,13 @@ int CommunicationThread::answerOffset(const QByteArray &data) const
     if (expectedQueue.isEmpty())
         return -1;
     const QByteArray &expected = expectedQueue.first();
-    const int at = data.indexOf(expected);
-    if (at >= 0)
-        return at;
     // An upload block is known by its first two bytes and its length; the filler
-    // of its expected acknowledgement is never compared.
+    // of its expected acknowledgement is never compared, not even to find it.
     for (int k = 1; k <= UploadBlockCount; ++k) {
         if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
             return blockOffset(data, k);
     }
-    return -1;
+    return data.indexOf(expected);
 }
 
 void CommunicationThread::acceptAnswer(const QByteArray &data)

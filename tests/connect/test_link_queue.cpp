@@ -230,32 +230,45 @@ void TestLinkQueue::uploadBlockInOneChunk_data()
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("leadingFF");
     QTest::addColumn<QByteArray>("prefix");
-    QTest::newRow("block 1") << 1 << 0 << QByteArray();
-    QTest::newRow("block 1 behind FF") << 1 << 2 << QByteArray();
+    QTest::addColumn<int>("lateBlock"); // 0: none; else a late copy of that block leads the read
+    QTest::newRow("block 1") << 1 << 0 << QByteArray() << 0;
+    QTest::newRow("block 1 behind FF") << 1 << 2 << QByteArray() << 0;
     // A late acknowledgement of an earlier frame in the same read.
-    QTest::newRow("block 1 behind an acknowledgement") << 1 << 0 << QByteArray::fromHex("35820206");
+    QTest::newRow("block 1 behind an acknowledgement") << 1 << 0 << QByteArray::fromHex("35820206") << 0;
     // A 10 in front that does not start the block.
-    QTest::newRow("block 1 behind a stray 10") << 1 << 0 << QByteArray::fromHex("10");
-    QTest::newRow("block 5 behind FF and noise") << 5 << 1 << QByteArray::fromHex("0005");
+    QTest::newRow("block 1 behind a stray 10") << 1 << 0 << QByteArray::fromHex("10") << 0;
+    QTest::newRow("block 5 behind FF and noise") << 5 << 1 << QByteArray::fromHex("0005") << 0;
+    // A repeated request answered twice, both answers in one read.
+    QTest::newRow("block 1 behind a late copy of itself") << 1 << 0 << QByteArray() << 1;
+    // The late block's payload holds 10 02 with more than block 2's length behind it.
+    QTest::newRow("block 2 behind a late block 1 holding 10 02") << 2 << 0 << QByteArray() << 1;
 }
 
 // A block is known by 10 k and its length; its payload is never compared, and it is
-// handed over from its 10 k, whatever was read in front of it.
+// handed over whole and aligned, whatever was read in front of it.
 void TestLinkQueue::uploadBlockInOneChunk()
 {
     QFETCH(int, k);
     QFETCH(int, leadingFF);
     QFETCH(QByteArray, prefix);
+    QFETCH(int, lateBlock);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
     UnitParameterImage image;
     for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
         image.setByte(i, (i * 37 + 11) & 0xFF);
-    unit.setImage(image);
     UnitFaults faults;
     faults.leadingFF = leadingFF;
     faults.blockPrefix = prefix;
+    if (lateBlock) {
+        // Early in block 1's payload (image bytes 0..111), so that a block k read from
+        // there would still have its whole length before the end of the read.
+        image.setByte(20, 0x10);
+        image.setByte(21, k);
+        faults.blockPrefix.prepend(image.uploadBlock(lateBlock));
+    }
+    unit.setImage(image);
     unit.setFaults(faults);
 
     probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));

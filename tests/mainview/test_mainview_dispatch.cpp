@@ -66,8 +66,9 @@ bool onlyChanged(const QStringList &changed, const QStringList &allowedPrefixes)
 } // namespace
 
 // The upload dispatcher and the link status handler of the central view, fed with
-// replies and codes written by hand. One view serves every case: building it is slow
-// under the sanitizers.
+// replies and codes written by hand. Every case starts in a session the link reported
+// open (status 2), as the unit's replies only come in one. One view serves every case:
+// building it is slow under the sanitizers.
 class TestMainViewDispatch : public QObject
 {
     Q_OBJECT
@@ -94,6 +95,14 @@ private:
         return bytes;
     }
 
+    // The link reports itself open; the host-online frame it answers with goes nowhere
+    // (the link is closed) and the exchange it starts is not waited for.
+    void openSession()
+    {
+        checkout(view, 2);
+        exchangeTimer()->stop();
+    }
+
     void startFactoryReset()
     {
         dispatch(view, hexBytes("358208FF"));
@@ -116,8 +125,7 @@ private slots:
     }
     void init()
     {
-        // No case leaves an exchange for the next one to end.
-        exchangeTimer()->stop();
+        openSession();
         start->restore();
         busyFlag = false;
         sent->clear();
@@ -468,6 +476,11 @@ private slots:
         QVERIFY(!watch.seen());
         QVERIFY(!busyFlag);
 
+        // The link said it is closed: the session is over, and a block that comes late
+        // is no more the unit's state. The next connection is reported as one.
+        dispatch(view, markedImage().uploadBlock(5));
+        QVERIFY(!watch.seen());
+        openSession();
         dispatch(view, markedImage().uploadBlock(5));
         QVERIFY(watch.seen());
         QCOMPARE(watch.title(), QStringLiteral("连接完成！"));
@@ -527,6 +540,74 @@ private slots:
         QTest::qWait(MainView::resetFollowUpMs + 200);
         QCOMPARE(writes(), QList<Write>());
         QCOMPARE(messages.count(), text.isEmpty() ? 0 : 1);
+    }
+
+    // Once the session has ended, whoever ended it, what the unit still sends answers
+    // an exchange that is over: it stores nothing, tells nothing, sends nothing and
+    // starts nothing. The sign-off's own acknowledgement still closes the link.
+    void lateRepliesAfterEnd_data()
+    {
+        QTest::addColumn<int>("ending"); // 0: the user disconnects, 1: the unit signs off, else a link status
+        QTest::addColumn<QByteArray>("reply");
+        const struct
+        {
+            const char *name;
+            int code;
+        } endings[] = { { "user disconnected", 0 }, { "unit signed off", 1 }, { "link given up", -1 },
+                        { "adapter removed", 404 } };
+        const UnitParameterImage image = markedImage();
+        const struct
+        {
+            const char *name;
+            QByteArray bytes;
+        } replies[] = {
+            { "block 1", image.uploadBlock(1) },
+            { "block 5", image.uploadBlock(5) },
+            { "user-mode upload", image.userModeUpload(2) },
+            { "user-mode upload of a wrong size", image.userModeUpload(2).left(150) },
+            { "effect-mode answer", hexBytes("3582041B") + QByteArray(10, char(9)) },
+            { "factory reset confirmed", hexBytes("358208FF") },
+            { "host online confirmed", hexBytes("3582017F") },
+        };
+        for (const auto &e : endings) {
+            for (const auto &r : replies)
+                QTest::addRow("%s, %s", e.name, r.name) << e.code << r.bytes;
+        }
+    }
+    void lateRepliesAfterEnd()
+    {
+        QFETCH(int, ending);
+        QFETCH(QByteArray, reply);
+        // Never a repeat of the upload taken last, which is dropped for that alone.
+        if (reply.startsWith(hexBytes("358209")))
+            reply = upload(reply.size());
+        effectMode = 0;
+        busyFlag = true;
+        {
+            PromptWatch watch; // the failure's own message
+            if (ending == 0)
+                emit view->controlPanel()->disconnectRequested();
+            else if (ending == 1)
+                dispatch(view, hexBytes("35820100"));
+            else
+                checkout(view, ending);
+        }
+        QVERIFY(!busyFlag);
+        sent->clear();
+        closed->clear();
+        const StoreValues before;
+        MessageLog messages;
+        dispatch(view, reply);
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(writes(), QList<Write>());
+        QVERIFY(!busyFlag);
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!resetTimer()->isActive());
+        QVERIFY(!exchangeTimer()->isActive());
+
+        dispatch(view, hexBytes("35820100"));
+        QCOMPARE(closed->count(), 1);
     }
 
     // A message raised while the settings dialog is open opens above it, and goes back
@@ -599,6 +680,8 @@ private slots:
             for (int j = 0; j < extra; ++j)
                 reply.append(char(rng.bounded(256)));
             effectMode = rng.bounded(2) ? 0 : 4;
+            // A sign-off among the replies ends the session; every reply is tried in one.
+            openSession();
             const ExactBytes exact(reply);
             dispatch(view, exact.view());
         }

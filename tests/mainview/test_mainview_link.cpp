@@ -11,6 +11,7 @@
 #include <QThread>
 
 using namespace ViewTest;
+using StoreProbe::StoreValues;
 
 namespace {
 constexpr int exchangeTimeoutMs = 30000;
@@ -56,6 +57,8 @@ private:
     QString path;
 
     enum Action { Connect, LoadMode, Reset };
+    // An exchange whose answer the link has handed over while the session ends.
+    enum LateAnswer { ResetRecallAfterDisconnect, Block5AfterDisconnect, Block2AfterSignOff };
     // What happens in the link while this thread is held and the exchange timer runs out.
     enum Race { Answered, GivenUp, PortLost, IdleLink, ClosedLink };
 
@@ -460,6 +463,96 @@ private slots:
         QCOMPARE(bool(LinkProbe::link()->connected), stillConnected);
         QVERIFY(!view->factoryResetPending());
         QVERIFY(!resetTimer()->isActive());
+    }
+
+    // The session ends while the link has just handed over the answer the view waited for;
+    // the answer reaches the view after the end. It is an answer to an exchange that is
+    // over: the store keeps what it held, nothing is told (the user ended the exchange,
+    // so nothing of it completes) and nothing more is sent.
+    void lateAnswerAfterEnd_data()
+    {
+        QTest::addColumn<int>("late");
+        QTest::addColumn<QByteArray>("answerStart");
+        QTest::newRow("reset's recall answered after the user disconnected")
+            << int(ResetRecallAfterDisconnect) << QByteArray::fromHex("358209");
+        QTest::newRow("block 5 answered after the user disconnected") << int(Block5AfterDisconnect) << QByteArray::fromHex("1005");
+        QTest::newRow("block 2 answered after the unit signed off") << int(Block2AfterSignOff) << QByteArray::fromHex("1002");
+    }
+    void lateAnswerAfterEnd()
+    {
+        QFETCH(int, late);
+        QFETCH(QByteArray, answerStart);
+        {
+            Shown shown;
+            QVERIFY(connectThroughPanel(&shown));
+        }
+        probe->clear();
+        // Whatever the unit sends next differs from the store in what it carries.
+        UnitParameterImage changed = unitImage();
+        changed.setByte(0, 140);   // music band 0 gain (user modes)
+        changed.setByte(112, 90);  // microphone band 0 gain (block 2)
+        changed.setByte(234, 40);  // musicVolume (block 5)
+        changed.musicKey = 8;
+        unit->setImage(changed);
+        unit->setUserMode(currentMode, changed);
+
+        // From here until the end is handled, this thread handles no events unless said:
+        // what the link emits waits in its queue, as it does when the interface is busy.
+        int emitted = probe->emitted();
+        if (late == ResetRecallAfterDisconnect) {
+            probe->write(buildExpected(0, AckFactoryReset, -1, -1),
+                         buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
+            QVERIFY(probe->waitForEmitted(++emitted));
+            QCoreApplication::processEvents(); // the reset's acknowledgement alone
+            QVERIFY(view->factoryResetPending());
+            resetTimer()->stop();
+            emitted = probe->emitted();
+            QVERIFY(QMetaObject::invokeMethod(view, "SendResetData", Qt::DirectConnection));
+        } else if (late == Block5AfterDisconnect) {
+            // Block 4 comes unasked: the view asks for block 5.
+            dispatch(view, changed.uploadBlock(4));
+        } else {
+            // The sign-off (the main window's, on exit) waits for the unit; block 1 comes
+            // unasked meanwhile, and the view's request of block 2 queues behind the sign-off.
+            unit->setSilent(true);
+            unit->clearLog();
+            probe->write(hostOffline().expected, hostOffline().frame);
+            QVERIFY(unit->waitForFrames(1));
+            dispatch(view, changed.uploadBlock(1));
+            LinkProbe::sync();
+            emitted = probe->emitted();
+            unit->setSilent(false);
+            QVERIFY(probe->waitForEmitted(++emitted)); // the sign-off's acknowledgement
+        }
+        const StoreValues before;
+        QVERIFY(probe->waitForEmitted(emitted + 1)); // the late answer
+        MessageLog messages;
+        unit->clearLog();
+        QSignalSpy sent(view, &MainView::CommunicationWrite);
+        if (late != Block2AfterSignOff) {
+            QVERIFY(!busyFlag);
+            connectButton(view)->click();
+        }
+
+        QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->connected; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+
+        // The late answer did come in, whole.
+        QVERIFY(std::any_of(probe->answers().cbegin(), probe->answers().cend(), [&](const LinkProbe::Answer &a) {
+            return a.bytes.startsWith(answerStart) && a.bytes.size() > 20;
+        }));
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(PanelTest::writes(sent), QList<Write>());
+        // The panel's own sign-off is all that went out.
+        for (const QByteArray &f : unit->frames())
+            QCOMPARE(f.toHex(' '), hostOffline().frame.toHex(' '));
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备已断开"));
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!exchangeTimer()->isActive());
+        QVERIFY(!busyFlag);
     }
 
     // The user ends the link while a factory reset's follow-up waits, and connects again

@@ -37,6 +37,11 @@ inline Write hostOnline()
     return { QByteArray::fromHex("3582017F"), frame("02 01 7F") };
 }
 
+inline Write hostOffline()
+{
+    return { QByteArray::fromHex("35820100"), frame("02 01 00") };
+}
+
 // Request of upload block k: expected 10 k and the block's length in 01 bytes.
 inline Write blockRequest(int k)
 {
