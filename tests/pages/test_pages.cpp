@@ -187,6 +187,9 @@ void TestPages::editStoresAndSends_data()
     QTest::newRow("effect high cut top") << "effect" << "lineEdit_ECHO_HCUT" << "18" << "echoHighCut" << 1400
                                          << "horizontalSlider_ECHO_HCUT" << "18KHz"
                                          << QByteArray(HDR "05" "04050578" "86");
+    QTest::newRow("effect high cut 12") << "effect" << "lineEdit_ECHO_HCUT" << "12" << "echoHighCut" << 800
+                                        << "horizontalSlider_ECHO_HCUT" << "12KHz"
+                                        << QByteArray(HDR "05" "04050320" "2C");
     QTest::newRow("effect high cut bottom") << "effect" << "lineEdit_ECHO_HCUT" << "4" << "echoHighCut" << 0
                                             << "horizontalSlider_ECHO_HCUT" << "4KHz"
                                             << QByteArray(HDR "05" "04050000" "09");
