@@ -77,13 +77,15 @@ QString kilohertzText(int highCut)
     return QString::number(highCutToHz(highCut) / hzPerKhz, 'g', 6) + QStringLiteral("KHz");
 }
 
-// Whole kilohertz, all the validator lets through, come to whole hertz exactly.
+// Kilohertz with a fraction (the hidden reverb edit has no validator) are taken to the
+// nearest hertz first: 4.02 x 1000 is 4019.9999... in binary, and a truncation there
+// would read a text the page wrote as the step below the one it shows.
 bool readKilohertz(const QLineEdit *edit, const QString &text, int *highCut)
 {
     double khz = 0;
     if (!readEditDouble(edit, text, &khz))
         return false;
-    const double hz = std::trunc(khz * hzPerKhz);
+    const double hz = std::round(khz * hzPerKhz);
     if (hz < std::numeric_limits<int>::min() || hz > std::numeric_limits<int>::max())
         return false;
     *highCut = hzToHighCut(int(hz));

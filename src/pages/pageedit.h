@@ -18,8 +18,8 @@ bool readEditDouble(const QLineEdit *edit, const QString &text, double *value);
 
 // A stored high cut as its edit shows it: kilohertz and "KHz".
 QString kilohertzText(int highCut);
-// The stored high cut of the kilohertz number in text (no unit); false when text holds
-// no number or one whose hertz exceed an int.
+// The stored high cut of the kilohertz number in text (no unit), taken to the nearest
+// hertz first; false when text holds no number or one whose hertz exceed an int.
 bool readKilohertz(const QLineEdit *edit, const QString &text, int *highCut);
 
 // Validators for the edit of a store value in the range table: the value itself, a
