@@ -213,7 +213,7 @@ void Form1::wireMappers()
     };
 
     const EditWiring editWirings[] = {
-        { &SignalMapperHelper::mapEditingFinished, &Form1::LineEdit_Freq_slot,
+        { &SignalMapperHelper::mapTypedTextFinished, &Form1::LineEdit_Freq_slot,
           &Form1::LineEdit_QValue_slot, &Form1::LineEdit_Gain_slot },
         { &SignalMapperHelper::mapEditInSelected, &Form1::IsChart_SelectedFocus_slot,
           &Form1::IsChart_SelectedFocus_slot, &Form1::IsChart_SelectedFocus_slot },

@@ -5,6 +5,7 @@
 #include "data/alldata.h"
 #include "data/parameterimage.h"
 #include "data/storeranges.h"
+#include "pages/pageedit.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "promptmessages.h"
@@ -13,7 +14,6 @@
 #include "widgets/stylesheetupdate.h"
 
 #include <QFileDialog>
-#include <QIntValidator>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalMapper>
@@ -22,7 +22,6 @@
 namespace {
 constexpr int columnCount = 3;
 constexpr int modeCount = 8;
-constexpr int volumeLimit = 80;
 constexpr int closeDelayMs = 200;
 
 const QChar glyphSoundOn(0xE60E);
@@ -111,10 +110,9 @@ MainControl::MainControl(QWidget *parent)
     closeTimer->setSingleShot(true);
     connect(closeTimer, SIGNAL(timeout()), link, SLOT(Close()));
 
-    auto *validator = new QIntValidator(0, volumeLimit, this);
     for (int i = 0; i < columnCount; ++i) {
-        signalMapperHelper.mapEditingFinished(editAt(i), editMapper, i);
-        editAt(i)->setValidator(validator);
+        signalMapperHelper.mapTypedTextFinished(editAt(i), editMapper, i);
+        editAt(i)->setValidator(plainValidator(*masterColumns[i].volume, this));
         editAt(i)->setStyleSheet(pageEditStyle);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));

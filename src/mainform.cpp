@@ -12,6 +12,7 @@
 #include "pages/effect.h"
 #include "pages/microphone.h"
 #include "pages/music.h"
+#include "pages/pageedit.h"
 #include "pages/subwooferout.h"
 #include "pages/surround.h"
 #include "widgets/dslider.h"
@@ -276,8 +277,8 @@ void MainForm::storeCut(int handle, const GEQ_Param &param)
         text = QString::number(param.freq) + QStringLiteral("Hz");
         break;
     case CutKiloHz:
-        value = param.freq / 10 - 400;
-        text = QString::number(value / 100.0 + 4, 'g', 6) + QStringLiteral("KHz");
+        value = hzToHighCut(param.freq);
+        text = kilohertzText(value);
         break;
     }
     *route->store = value;

@@ -4,13 +4,13 @@
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
 #include "data/storeranges.h"
+#include "pages/pageedit.h"
 #include "pages/pagestyles.h"
 #include "promptdialog.h"
 #include "promptmessages.h"
 #include "widgets/signalmapperhelper.h"
 
 #include <QGuiApplication>
-#include <QIntValidator>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalMapper>
@@ -20,7 +20,6 @@
 namespace {
 constexpr int rowCount = 6;
 constexpr int maximumRows = 3;
-constexpr int volumeLimit = 80;
 constexpr int switchOn = 255;
 constexpr int muteParameter = 0x0C;
 constexpr int lockParameter = 0x0D;
@@ -91,10 +90,9 @@ SystemControl::SystemControl(QWidget *parent)
 
     sliderMapper = new QSignalMapper;
     editMapper = new QSignalMapper;
-    auto *validator = new QIntValidator(0, volumeLimit, this);
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
-        editAt(row)->setValidator(validator);
+        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        editAt(row)->setValidator(plainValidator(*volumeRows[row].value, this));
         editAt(row)->setStyleSheet(pageEditStyle);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }

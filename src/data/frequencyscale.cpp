@@ -48,9 +48,19 @@ int indexToHz(int index)
     return (index - s.firstIndex) * s.step + s.firstHz;
 }
 
+namespace {
+constexpr int highCutBaseHz = 4000;
+constexpr int highCutStepHz = 10;
+} // namespace
+
 int highCutToHz(int value)
 {
-    return value * 10 + 4000;
+    return value * highCutStepHz + highCutBaseHz;
+}
+
+int hzToHighCut(int hz)
+{
+    return hz / highCutStepHz - highCutBaseHz / highCutStepHz;
 }
 
 int truncateToInt(float value)

@@ -11,8 +11,11 @@ int indexToHz(int index);
 // Float to int as frames and images need it: toward zero, never rounded; NaN gives 0 and
 // values beyond the int range saturate instead of overflowing the conversion.
 int truncateToInt(float value);
-// Frequency in hertz of a stored high cut, (kHz - 4) x 100.
+// Frequency in hertz of a stored high cut, (kHz - 4) x 100: 4 kHz and 10 Hz a step.
 int highCutToHz(int value);
+// The stored high cut of a frequency in hertz, the inverse of highCutToHz; a frequency
+// between two steps falls to the step below (the division truncates toward zero).
+int hzToHighCut(int hz);
 // Uploaded gain byte (gain + 120) to tenths of a decibel.
 int byteToGain10(int byte);
 

@@ -11,13 +11,9 @@
 #include "ui_effect.h"
 #include "widgets/signalmapperhelper.h"
 
-#include <QIntValidator>
 #include <QScopedValueRollback>
 #include <QSignalMapper>
 #include <QStackedLayout>
-
-#include <cmath>
-#include <limits>
 
 namespace {
 constexpr int rowCount = 4;
@@ -35,11 +31,6 @@ bool isKilohertz(int row)
 int chartHandle(int row)
 {
     return row == 2 ? 0 : row == 3 ? 1 : -1;
-}
-
-QString kilohertzText(int value)
-{
-    return QString::number(value / 100.0 + 4, 'g', 6) + QStringLiteral("KHz");
 }
 
 int rowHz(int row, int value)
@@ -68,12 +59,12 @@ Effect::Effect(QWidget *parent)
     signalMapperHelper.mapClicked(ui->pushButton_Echo_Echo, modeMapper, EffectModeEchoEcho);
     signalMapperHelper.mapClicked(ui->pushButton_Echo_Rev, modeMapper, EffectModeEchoRev);
     connect(modeMapper, SIGNAL(mapped(int)), this, SLOT(button_mode_slot(int)));
-    auto *lowCutRange = new QIntValidator(20, 1001, this);
-    ui->lineEdit_REV_LCUT->setValidator(lowCutRange);
-    ui->lineEdit_ECHO_LCUT->setValidator(lowCutRange);
-    ui->lineEdit_ECHO_HCUT->setValidator(new QIntValidator(4, 18, this));
+    // The hidden reverb high cut has no validator.
+    ui->lineEdit_REV_LCUT->setValidator(hertzValidator(revLowCut, this));
+    ui->lineEdit_ECHO_LCUT->setValidator(hertzValidator(echoLowCut, this));
+    ui->lineEdit_ECHO_HCUT->setValidator(kilohertzValidator(echoHighCut, this));
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
@@ -142,14 +133,7 @@ bool Effect::readRow(int row, int *value) const
         *value = hzToIndex(hz);
         return true;
     }
-    double khz = 0;
-    if (!readEditDouble(edit, withoutUnit(edit->text(), QStringLiteral("KHz")), &khz))
-        return false;
-    const double steps = std::trunc((khz - 4) * 100);
-    if (steps < std::numeric_limits<int>::min() || steps > std::numeric_limits<int>::max())
-        return false;
-    *value = int(steps);
-    return true;
+    return readKilohertz(edit, withoutUnit(edit->text(), QStringLiteral("KHz")), value);
 }
 
 void Effect::showRow(int row)

@@ -9,7 +9,6 @@
 #include "ui_microphone.h"
 #include "widgets/signalmapperhelper.h"
 
-#include <QIntValidator>
 #include <QScopedValueRollback>
 #include <QSignalMapper>
 
@@ -37,10 +36,10 @@ Microphone::Microphone(QWidget *parent)
     buttonMapper = new QSignalMapper(this);
     sliderMapper = new QSignalMapper(this);
     editMapper = new QSignalMapper(this);
-    ui->lineEdit_1->setValidator(new QIntValidator(0, 3, this));
-    ui->lineEdit_2->setValidator(new QIntValidator(20, 200, this));
+    ui->lineEdit_1->setValidator(plainValidator(micHCurve, this));
+    ui->lineEdit_2->setValidator(hertzValidator(micLowCut, this));
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));

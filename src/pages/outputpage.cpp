@@ -10,7 +10,6 @@
 #include "widgets/signalmapperhelper.h"
 #include "widgets/switchbutton.h"
 
-#include <QIntValidator>
 #include <QScopedValueRollback>
 #include <QSignalMapper>
 
@@ -35,11 +34,10 @@ void OutputPage::setControls(const QVector<Row> &pageRows, SwitchButton *pageOnO
     applySwitchLook(onOff);
     sliderMapper = new QSignalMapper(this);
     editMapper = new QSignalMapper(this);
-    auto *volumeRange = new QIntValidator(0, 80, this);
     for (int row = 0; row < rows.size(); ++row) {
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
-        editAt(row)->setValidator(volumeRange);
+        editAt(row)->setValidator(plainValidator(*rows[row].global, this));
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
     connect(sliderMapper, SIGNAL(mapped(int)), this, SLOT(Slider_slot(int)));

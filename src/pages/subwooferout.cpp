@@ -9,7 +9,6 @@
 #include "ui_subwooferout.h"
 #include "widgets/signalmapperhelper.h"
 
-#include <QIntValidator>
 #include <QScopedValueRollback>
 #include <QSignalMapper>
 
@@ -40,11 +39,10 @@ SubwooferOut::SubwooferOut(QWidget *parent)
     ui->widget_ONOFF->setText(QStringLiteral("0"), QStringLiteral("180"));
     sliderMapper = new QSignalMapper(this);
     editMapper = new QSignalMapper(this);
-    auto *cutRange = new QIntValidator(20, 400, this);
-    auto *volumeRange = new QIntValidator(0, 80, this);
     for (int row = 0; row < rowCount; ++row) {
-        editAt(row)->setValidator(isCut(row) ? cutRange : volumeRange);
-        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
+        editAt(row)->setValidator(isCut(row) ? hertzValidator(*rowGlobals[row], this)
+                                             : plainValidator(*rowGlobals[row], this));
+        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));

@@ -33,6 +33,20 @@ void SignalMapperHelper::mapEditingFinished(MyLineEdit *edit, QSignalMapper *map
     wireMember(edit, &QLineEdit::editingFinished, mapper, id);
 }
 
+// QLineEdit reports editingFinished on every focus-out and Return, typed or not, and the
+// program's own setText leaves a text unmodified. The flag is taken with the text, so
+// leaving the field after Return does not enter the same text a second time.
+void SignalMapperHelper::mapTypedTextFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const
+{
+    mapper->setMapping(edit, id);
+    QObject::connect(edit, &QLineEdit::editingFinished, mapper, [edit, mapper] {
+        if (!edit->isModified())
+            return;
+        edit->setModified(false);
+        mapper->map(edit);
+    });
+}
+
 void SignalMapperHelper::mapDSliderValueChanged(DSlider *slider, QSignalMapper *mapper, int id) const
 {
     wireMember(slider, &QAbstractSlider::valueChanged, mapper, id);

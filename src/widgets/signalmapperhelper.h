@@ -16,6 +16,9 @@ public:
     SignalMapperHelper() = default;
 
     void mapEditingFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const;
+    // As mapEditingFinished, but only for a text the user changed since the program last
+    // set it or since it was last taken; focus passing through the edit maps nothing.
+    void mapTypedTextFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const;
     void mapDSliderValueChanged(DSlider *slider, QSignalMapper *mapper, int id) const;
     void mapSliderValueChanged(QSlider *slider, QSignalMapper *mapper, int id) const;
     void mapDSliderKeyPressLeft(DSlider *slider, QSignalMapper *mapper, int id) const;

@@ -146,8 +146,8 @@ private slots:
                  QByteArray::fromHex("A56735393238" "08" "02 01 01 0A 7D 00 72 FD"));
 
         QVERIFY(EditorWindow::focus(w->slider(band)));
-        // Leaving the gain field took its text once more: the same 0.5 dB.
-        QCOMPARE(sent(*w->frames).mid(1), FrameList { sent(*w->frames).at(0) });
+        // Return took the text: leaving the gain field sends nothing more.
+        QCOMPARE(w->frames->count(), 1);
         w->frames->clear();
         EditorWindow::key(Qt::Key_Up);
         QCOMPARE(w->slider(band)->value(), 63);
@@ -194,15 +194,14 @@ private slots:
         QCOMPARE(w->gain(band)->text(), QString::number((2 * last - 120) / 10.0, 'f', 1) + "dB");
     }
 
-    void returnThenTabSendsTwice()
+    void returnThenTabSendsOnce()
     {
         EditorWindow *w = pool.open(ChannelMusic);
         QVERIFY(w);
         QVERIFY(EditorWindow::type(w->freq(band), "2000Hz"));
         EditorWindow::key(Qt::Key_Tab);
         QVERIFY(w->freq(band + 1)->hasFocus());
-        const QByteArray frame = bandFrame(ModuleMusic, band, 10, 0, 755);
-        QCOMPARE(sent(*w->frames), (FrameList { frame, frame }));
+        QCOMPARE(sent(*w->frames), FrameList { bandFrame(ModuleMusic, band, 10, 0, 755) });
     }
 
     void modulePerChannel_data()

@@ -233,8 +233,8 @@ private slots:
         QVERIFY(EditorWindow::focus((w->*from)(2)));
         EditorWindow::key(Qt::Key(key));
         QVERIFY((w->*to)(2)->hasFocus());
-        // Leaving the field took its value once.
-        QCOMPARE(w->frames->count(), 1);
+        // Leaving a field nobody typed in sends nothing.
+        QCOMPARE(w->frames->count(), 0);
     }
 
     // In graphic mode the frequency and Q fields take no focus.
@@ -295,15 +295,12 @@ private slots:
 
         QVERIFY(widget(to)->hasFocus());
         QCOMPARE(selectedBandIndex, to);
-        // A field left for another sends its band once; staying put or a slider sends nothing.
-        const bool leftAField = field != 3 && to != from;
-        QCOMPARE(w->frames->count(), leftAField ? 1 : 0);
-        if (leftAField)
-            QCOMPARE(sent(*w->frames).at(0).at(9), char(from));
+        // Moving the focus is no entry: a field left untyped sends nothing.
+        QCOMPARE(w->frames->count(), 0);
     }
 
-    // Band 1's gain field to band 2's: band 1's value goes out once, the chart selects
-    // band 2 and only band 2 is highlighted.
+    // Band 1's gain field to band 2's: nothing is sent, the chart selects band 2 and
+    // only band 2 is highlighted.
     void tabMovesTheHighlight()
     {
         EditorWindow *w = pool.open(ChannelMusic);
@@ -315,7 +312,7 @@ private slots:
         EditorWindow::key(Qt::Key_Tab);
 
         QVERIFY(w->gain(2)->hasFocus());
-        QCOMPARE(sent(*w->frames), FrameList { bandFrame(ModuleMusic, 1, 10, 0, 114) });
+        QCOMPARE(w->frames->count(), 0);
         QCOMPARE(selectedBandIndex, 2);
         QVERIFY(highlighted(w, 2));
         QVERIFY(normalLook(w, 1));

@@ -15,6 +15,9 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void everyIndexSurvivesTheRoundTrip();
+    void highCut_data();
+    void highCut();
+    void everyHighCutSurvivesTheRoundTrip();
     void encodings();
 };
 
@@ -100,6 +103,39 @@ void TestFrequencyScale::everyIndexSurvivesTheRoundTrip()
         }
         previousHz = hz;
     }
+}
+
+// A high cut is (kHz - 4) x 100: 4 kHz and 10 Hz a step. Hertz between two steps (a
+// chart handle dragged to 12345 Hz) fall to the step below; below 4 kHz too, so 3995 Hz
+// is one step under 4 kHz rather than 4 kHz itself.
+void TestFrequencyScale::highCut_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("back");
+    QTest::newRow("4 kHz") << 4000 << 0 << 4000;
+    QTest::newRow("18 kHz") << 18000 << 1400 << 18000;
+    QTest::newRow("5.23 kHz") << 5230 << 123 << 5230;
+    QTest::newRow("12345 Hz") << 12345 << 834 << 12340;
+    QTest::newRow("4009 Hz") << 4009 << 0 << 4000;
+    QTest::newRow("3995 Hz") << 3995 << -1 << 3990;
+    QTest::newRow("20 Hz") << 20 << -398 << 20;
+    QTest::newRow("20 kHz") << 20000 << 1600 << 20000;
+}
+
+void TestFrequencyScale::highCut()
+{
+    QFETCH(int, hz);
+    QFETCH(int, value);
+    QFETCH(int, back);
+    QCOMPARE(hzToHighCut(hz), value);
+    QCOMPARE(highCutToHz(value), back);
+}
+
+void TestFrequencyScale::everyHighCutSurvivesTheRoundTrip()
+{
+    for (int value = 0; value <= 1400; ++value)
+        QCOMPARE(hzToHighCut(highCutToHz(value)), value);
 }
 
 void TestFrequencyScale::encodings()

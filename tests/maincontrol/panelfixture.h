@@ -70,10 +70,12 @@ inline QList<Write> writes(const QSignalSpy &spy)
     return result;
 }
 
-// Types into an edit and finishes with Return, as the user does.
+// Types over an edit's text and finishes with Return, as the user does: the edits act
+// only on a text the user changed, not on one the program set.
 inline void enter(QLineEdit *edit, const QString &text)
 {
-    edit->setText(text);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 

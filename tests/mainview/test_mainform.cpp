@@ -23,11 +23,16 @@
 #include "widgets/mylineedit.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QIntValidator>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTranslator>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace ViewTest;
 using StoreProbe::StoreValues;
@@ -140,7 +145,7 @@ int storedFromEdit(int bound, Reading reading)
     case Reading::ScaleHz:
         return hzToIndex(bound);
     case Reading::KiloHz:
-        return (bound - 4) * 100;
+        return hzToHighCut(bound * 1000);
     case Reading::Plain:
         break;
     }
@@ -234,6 +239,136 @@ private:
     QSignalSpy editor;
     QSignalSpy page;
 };
+// Every frame anything in the window or the settings dialog (which has no parent) sends.
+class AllWrites
+{
+public:
+    explicit AllWrites(std::initializer_list<QObject *> roots)
+    {
+        for (QObject *root : roots) {
+            QList<QObject *> objects = root->findChildren<QObject *>();
+            objects.prepend(root);
+            for (QObject *o : qAsConst(objects)) {
+                if (o->metaObject()->indexOfSignal("CommunicationWrite(QByteArray,QByteArray)") >= 0)
+                    spies.push_back(std::make_unique<QSignalSpy>(o, SIGNAL(CommunicationWrite(QByteArray, QByteArray))));
+            }
+        }
+    }
+    QList<QByteArray> frames() const
+    {
+        QList<QByteArray> all;
+        for (const auto &spy : spies) {
+            for (const QList<QVariant> &args : *spy)
+                all << args.at(1).toByteArray();
+        }
+        return all;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
+
+// One edit of the window with a stored value it cannot show, and a number the user
+// types into it with the store value that number lands in.
+struct EditCase
+{
+    const char *name;
+    int tab; // the channel tab shown with it
+    std::function<MyLineEdit *(MainView *)> edit;
+    std::function<void()> storeUnshowable;
+    QString typed;
+    QString global;
+    double stored;
+};
+
+template<typename Page>
+std::function<MyLineEdit *(MainView *)> pageRow(int channel, int row)
+{
+    return [channel, row](MainView *v) { return qobject_cast<Page *>(v->channelForm(channel)->channelPage())->editAt(row); };
+}
+
+std::function<MyLineEdit *(MainView *)> panelRow(int column)
+{
+    return [column](MainView *v) { return v->controlPanel()->editAt(column); };
+}
+
+std::function<MyLineEdit *(MainView *)> systemRow(int row)
+{
+    return [row](MainView *v) { return v->controlPanel()->systemDialog()->editAt(row); };
+}
+
+// Band 0 of the music tab's band editor, in parametric mode so that every field is open.
+std::function<MyLineEdit *(MainView *)> bandField(MyLineEdit *(BandWidgetTable::*field)(int, Ui_Form1 *) const)
+{
+    return [field](MainView *v) { return (bandWidgetTable.*field)(0, v->channelForm(ChannelMusic)->bandEditor()->ui); };
+}
+
+std::function<void()> storing(int *global, int value)
+{
+    return [global, value] { *global = value; };
+}
+
+std::function<void()> storingBand(float (EqChannelRecord::*field)[MaxBands], float value)
+{
+    return [field, value] {
+        eqChannels[ChannelMusic].eqMode = 1;
+        (eqChannels[ChannelMusic].*field)[0] = value;
+    };
+}
+
+// Every edit a user can reach. The hidden rows (microphone H_Curve, the reverb cuts) take
+// no focus and the music page's output limit edit is disabled.
+const QVector<EditCase> &editCases()
+{
+    static const QVector<EditCase> cases = {
+        { "panel music volume 200", 0, panelRow(0), storing(&musicVolume, 200), "35", "musicVolume", 35 },
+        { "panel microphone volume 200", 0, panelRow(1), storing(&micVolume, 200), "35", "micVolume", 35 },
+        { "panel effect volume 255", 0, panelRow(2), storing(&effectVolume, 255), "35", "effectVolume", 35 },
+        { "music maximum 200", 0, systemRow(0), storing(&musicMaxVolume, 200), "70", "musicMaxVolume", 70 },
+        { "microphone maximum 200", 0, systemRow(1), storing(&micMaxVolume, 200), "70", "micMaxVolume", 70 },
+        { "effect maximum 200", 0, systemRow(2), storing(&effectMaxVolume, 200), "70", "effectMaxVolume", 70 },
+        { "music power-on 200", 0, systemRow(3), storing(&musicPowerOnVolume, 200), "30", "musicPowerOnVolume", 30 },
+        { "microphone power-on 200", 0, systemRow(4), storing(&micPowerOnVolume, 200), "30", "micPowerOnVolume", 30 },
+        { "effect power-on 200", 0, systemRow(5), storing(&effectPowerOnVolume, 200), "30", "effectPowerOnVolume", 30 },
+        { "centre music 200", ChannelCentre, pageRow<CentreOut>(ChannelCentre, 0), storing(&centreMusicVolume, 200),
+          "12", "centreMusicVolume", 12 },
+        { "centre microphone 200", ChannelCentre, pageRow<CentreOut>(ChannelCentre, 1),
+          storing(&centreMicVolume, 200), "12", "centreMicVolume", 12 },
+        { "surround music 200", ChannelSurround, pageRow<surround>(ChannelSurround, 0),
+          storing(&surroundMusicVolume, 200), "12", "surroundMusicVolume", 12 },
+        { "surround microphone -127", ChannelSurround, pageRow<surround>(ChannelSurround, 1),
+          storing(&surroundMicVolume, -127), "12", "surroundMicVolume", 12 },
+        { "surround volume 200", ChannelSurround, pageRow<surround>(ChannelSurround, 2),
+          storing(&surroundVolume, 200), "12", "surroundVolume", 12 },
+        { "subwoofer volume 200", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 2), storing(&subVolume, 200),
+          "12", "subVolume", 12 },
+        { "subwoofer microphone 200", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 3), storing(&subMicVolume, 200),
+          "12", "subMicVolume", 12 },
+        { "subwoofer low cut 300", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 0), storing(&subLowCut, 300),
+          "301", "subLowCut", 205 },
+        { "subwoofer high cut 300", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 1), storing(&subHighCut, 300),
+          "301", "subHighCut", 205 },
+        { "microphone low cut 9999", ChannelMic, pageRow<Microphone>(ChannelMic, 1), storing(&micLowCut, 9999),
+          "33", "micLowCut", 13 },
+        { "effect low cut 5000", ChannelEffect, pageRow<Effect>(ChannelEffect, 2), storing(&echoLowCut, 5000),
+          "999", "echoLowCut", 471 },
+        { "effect high cut 5000", ChannelEffect, pageRow<Effect>(ChannelEffect, 3), storing(&echoHighCut, 5000),
+          "12", "echoHighCut", 800 },
+        { "band frequency 0 Hz", ChannelMusic, bandField(&BandWidgetTable::freqEdit),
+          storingBand(&EqChannelRecord::freq, 0), "1000", "freq[0][0]", 1000 },
+        { "band Q 0", ChannelMusic, bandField(&BandWidgetTable::qEdit), storingBand(&EqChannelRecord::q, 0),
+          "2.5", "q[0][0]", 25 },
+        { "band gain 20 dB", ChannelMusic, bandField(&BandWidgetTable::gainEdit),
+          storingBand(&EqChannelRecord::gain, 200), "3.5", "gain[0][0]", 35 },
+    };
+    return cases;
+}
+
+bool focusOn(QWidget *widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([widget] { return widget->hasFocus(); }, 2000);
+}
 } // namespace
 
 // The channel tabs inside the main window: chart edits, the EQ buttons, and the
@@ -497,6 +632,60 @@ private slots:
             QCOMPARE(int(shown.hpfFreq), indexToHz(subLowCut));
             QCOMPARE(int(shown.lpfFreq), indexToHz(subHighCut));
         }
+    }
+
+    // Focus passing through an edit is no entry: tabbing through it, Return on the text
+    // a refresh wrote and leaving it again store and send nothing, even where the edit
+    // shows the nearest value it can for a stored value beyond its range. A typed number
+    // is still stored and sent, once.
+    void focusPassingThroughAnEditChangesNothing_data()
+    {
+        QTest::addColumn<int>("entry");
+        for (int i = 0; i < editCases().size(); ++i)
+            QTest::newRow(editCases().at(i).name) << i;
+    }
+    void focusPassingThroughAnEditChangesNothing()
+    {
+        QFETCH(int, entry);
+        const EditCase &c = editCases().at(entry);
+        c.storeUnshowable();
+        showTab(c.tab);
+        view->refreshCurrentPage();
+        MyLineEdit *edit = c.edit(view);
+        QVERIFY(edit && edit->isEnabled());
+        QWidget *top = edit->window();
+        top->show();
+        QApplication::setActiveWindow(top);
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        const auto hideDialog = qScopeGuard([top, this] {
+            if (top != window)
+                top->hide();
+        });
+        const StoreValues before;
+        const AllWrites writes { window, view->controlPanel()->systemDialog() };
+        const QString shown = edit->text();
+
+        QVERIFY(focusOn(edit));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+        QVERIFY(focusOn(edit));
+        QTest::keyClick(edit, Qt::Key_Return);
+        edit->clearFocus();
+        QCOMPARE(writes.frames(), QList<QByteArray>());
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
+        QCOMPARE(edit->text(), shown);
+
+        QVERIFY(focusOn(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(StoreValues().changedFrom(before), QStringList { c.global });
+        QCOMPARE(StoreValues().value(c.global), c.stored);
+        QCOMPARE(writes.frames().size(), 1);
+        if (focusOn(edit))
+            QTest::keyClick(edit, Qt::Key_Tab);
+        edit->clearFocus();
+        QCOMPARE(writes.frames().size(), 1);
     }
 
     // The range table and the controls agree: each value the table holds is shown by a

@@ -264,8 +264,7 @@ private slots:
         // Changes by the user: the music volume, the centre feed, the effect mode.
         MainControl *panel = view->controlPanel();
         panel->editAt(0)->setFocus();
-        panel->editAt(0)->setText(QStringLiteral("12"));
-        QTest::keyClick(panel->editAt(0), Qt::Key_Return);
+        PanelTest::enter(panel->editAt(0), QStringLiteral("12"));
         view->tabs()->setCurrentIndex(ChannelCentre);
         auto *feed = view->channelForm(ChannelCentre)->channelPage()->findChild<SwitchButton *>();
         QTest::mousePress(feed, Qt::LeftButton);
@@ -391,8 +390,7 @@ private slots:
         // index, not at one below it.
         MyLineEdit *gain = bandWidgetTable.gainEdit(0, editor->ui);
         gain->setFocus();
-        gain->setText(QStringLiteral("3.0"));
-        QTest::keyClick(gain, Qt::Key_Return);
+        PanelTest::enter(gain, QStringLiteral("3.0"));
         const QByteArray band0 = frame("08 02 01 00 0A 96 00 00 A3");
         QTRY_VERIFY_WITH_TIMEOUT(unit->count(band0) >= 1, exchangeTimeoutMs);
         QCOMPARE(wordAt(unit->image().bytes(), 20), 0);

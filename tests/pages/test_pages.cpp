@@ -187,6 +187,13 @@ void TestPages::editStoresAndSends_data()
     QTest::newRow("effect high cut top") << "effect" << "lineEdit_ECHO_HCUT" << "18" << "echoHighCut" << 1400
                                          << "horizontalSlider_ECHO_HCUT" << "18KHz"
                                          << QByteArray(HDR "05" "04050578" "86");
+    QTest::newRow("effect high cut 12") << "effect" << "lineEdit_ECHO_HCUT" << "12" << "echoHighCut" << 800
+                                        << "horizontalSlider_ECHO_HCUT" << "12KHz"
+                                        << QByteArray(HDR "05" "04050320" "2C");
+    // The hidden reverb edit has no validator: a text the page wrote reads back as it shows.
+    QTest::newRow("reverb high cut 4.02") << "effect" << "lineEdit_REV_HCUT" << "4.02KHz" << "revHighCut" << 2
+                                          << "horizontalSlider_REV_HCUT" << "4.02KHz"
+                                          << QByteArray(HDR "05" "04030002" "09");
     QTest::newRow("effect high cut bottom") << "effect" << "lineEdit_ECHO_HCUT" << "4" << "echoHighCut" << 0
                                             << "horizontalSlider_ECHO_HCUT" << "4KHz"
                                             << QByteArray(HDR "05" "04050000" "09");
