@@ -77,7 +77,12 @@ void PromptDialog::setButtons(bool withCancel)
     QPushButton *ok = box->button(QDialogButtonBox::Ok);
     QPushButton *cancel = box->button(QDialogButtonBox::Cancel);
     if (withCancel && !cancel) {
+        // Adding a button lays them all out again, hiding and showing each: on a message
+        // that is up, the focus would pass from OK to the picture, and Return with it.
+        QPointer<QWidget> focused = focusWidget();
         cancel = box->addButton(QDialogButtonBox::Cancel);
+        if (focused && focusWidget() != focused)
+            focused->setFocus();
     } else if (!withCancel && cancel) {
         box->removeButton(cancel);
         delete cancel;

@@ -100,6 +100,8 @@ private slots:
                     focus.append(names.value(d.focusWidget(), QStringLiteral("?")));
                 }
                 QTest::keyClick(w, Qt::Key_Return);
+                if (w->isVisible())
+                    w->close();
             });
             const int result = d.exec();
             QVERIFY(*answered);
@@ -148,21 +150,49 @@ private slots:
         QVERIFY(*answered);
     }
 
-    // A message re-set while the dialog is open shows in place.
+    void resetWhileOpen_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("to OK only") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png" << QStringList { "确定" };
+        QTest::newRow("to OK and Cancel") << int(PromptDevice) << int(PromptErrorCancel) << "error1.png"
+                                          << QStringList { "确定", "取消" };
+    }
+    // A message re-set while the dialog is open shows in place, and Return still
+    // presses OK.
     void resetWhileOpen()
     {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, buttons);
         PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
-        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), PromptErrorCancel);
+        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), from);
         d.setModal(true);
-        answerNextModal([](QWidget *w) {
-            auto *dialog = qobject_cast<PromptDialog *>(w);
-            dialog->setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), PromptDevice);
-            QCOMPARE(buttonsShown(*dialog), QStringList { "确定" });
-            QVERIFY(picture(*dialog).contains(QLatin1String("devices1.png")));
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("连接完成！"));
-            button(*dialog, QDialogButtonBox::Ok)->click();
+        QStringList shown;
+        QString pictureShown;
+        QString title;
+        QWidget *focus = nullptr;
+        answerNextModal([&](QWidget *w) {
+            const bool exposed = QTest::qWaitForWindowExposed(w);
+            d.setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), to);
+            shown = buttonsShown(d);
+            pictureShown = this->picture(d);
+            title = d.windowTitle();
+            focus = d.focusWidget();
+            if (exposed)
+                QTest::keyClick(w, Qt::Key_Return);
+            // Closed, it answers 0: a Return that pressed no OK fails without a hang.
+            if (w->isVisible())
+                w->close();
         });
         QCOMPARE(d.exec(), 1);
+        QCOMPARE(shown, buttons);
+        QVERIFY2(pictureShown.contains(picture), qPrintable(pictureShown));
+        QCOMPARE(title, QStringLiteral("连接完成！"));
+        QCOMPARE(focus, button(d, QDialogButtonBox::Ok));
     }
 
     // A message for a dialog already open takes its place there: the open dialog is not
