@@ -79,11 +79,14 @@ void PromptDialog::setButtons(bool withCancel)
     if (withCancel && !cancel) {
         // Adding a button lays them all out again, hiding and showing each: on a message
         // that is up, the focus would pass from OK to the picture, and Return with it.
+        // Either way the focus stays on a button the message still has.
         QPointer<QWidget> focused = focusWidget();
         cancel = box->addButton(QDialogButtonBox::Cancel);
         if (focused && focusWidget() != focused)
             focused->setFocus();
     } else if (!withCancel && cancel) {
+        if (focusWidget() == cancel)
+            ok->setFocus();
         box->removeButton(cancel);
         delete cancel;
         cancel = nullptr;

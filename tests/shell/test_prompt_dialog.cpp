@@ -156,11 +156,15 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("to OK only") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png" << QStringList { "确定" };
+        QTest::addColumn<int>("tabs"); // presses of Tab before the message is re-set
+        QTest::newRow("to OK only") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png"
+                                    << QStringList { "确定" } << 0;
+        QTest::newRow("to OK only, Cancel focused") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png"
+                                                    << QStringList { "确定" } << 1;
         QTest::newRow("to OK and Cancel") << int(PromptDevice) << int(PromptErrorCancel) << "error1.png"
-                                          << QStringList { "确定", "取消" };
+                                          << QStringList { "确定", "取消" } << 0;
     }
-    // A message re-set while the dialog is open shows in place, and Return still
+    // A message re-set while the dialog is open shows in place, and Return then
     // presses OK.
     void resetWhileOpen()
     {
@@ -168,6 +172,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, picture);
         QFETCH(QStringList, buttons);
+        QFETCH(int, tabs);
         PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
         d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), from);
         d.setModal(true);
@@ -177,6 +182,8 @@ private slots:
         QWidget *focus = nullptr;
         answerNextModal([&](QWidget *w) {
             const bool exposed = QTest::qWaitForWindowExposed(w);
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(w, Qt::Key_Tab);
             d.setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), to);
             shown = buttonsShown(d);
             pictureShown = this->picture(d);
