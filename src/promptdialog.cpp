@@ -4,6 +4,7 @@
 #include "promptmessages.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -64,11 +65,35 @@ void PromptDialog::setPrompt(const QString &title, const QString &text, int type
         return;
     const PromptLook &look = promptLooks[type];
     ui->pushButton->setStyleSheet(*look.picture);
-    QPushButton *cancel = ui->buttonBox->button(QDialogButtonBox::Cancel);
-    cancel->setVisible(look.withCancel);
-    if (look.withCancel)
+    setButtons(look.withCancel);
+}
+
+// The box holds Cancel only while the kind has it, rather than hiding it: the box lays
+// its buttons out again on every style change (a move above an open dialog brings one)
+// and shows every button it holds.
+void PromptDialog::setButtons(bool withCancel)
+{
+    QDialogButtonBox *box = ui->buttonBox;
+    QPushButton *ok = box->button(QDialogButtonBox::Ok);
+    QPushButton *cancel = box->button(QDialogButtonBox::Cancel);
+    if (withCancel && !cancel) {
+        // Adding a button lays them all out again, hiding and showing each: on a message
+        // that is up, the focus would pass from OK to the picture, and Return with it.
+        // Either way the focus stays on a button the message still has.
+        QPointer<QWidget> focused = focusWidget();
+        cancel = box->addButton(QDialogButtonBox::Cancel);
+        if (focused && focusWidget() != focused)
+            focused->setFocus();
+    } else if (!withCancel && cancel) {
+        if (focusWidget() == cancel)
+            ok->setFocus();
+        box->removeButton(cancel);
+        delete cancel;
+        cancel = nullptr;
+    }
+    ok->setText(QLabel::tr("确定"));
+    if (cancel)
         cancel->setText(QLabel::tr("取消"));
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(QLabel::tr("确定"));
 }
 
 int PromptDialog::showMessage(Message id)
@@ -98,6 +123,16 @@ void PromptDialog::openAboveModalWindow()
     if (!modal || modal == this || isAncestorOf(modal) || (parentWidget() && parentWidget()->window() == modal))
         return;
     setParent(modal, windowFlags());
+}
+
+// Without a window manager the X server leaves a window that shows again where it lay
+// in the stack before: a message shown once would open under every window made since
+// (System Set), out of sight while it holds the input. A window manager puts it on top
+// anyway.
+void PromptDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    raise();
 }
 
 // 11 points at the screen's own resolution: the pixel size is what shows.

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "promptmessages.h"
+
 #include <QDialog>
 #include <QString>
 
 namespace Ui {
 class PromptDialog;
 }
-
-enum class Message : int;
-
-// The kind of a message: its picture and its buttons.
-enum PromptType : int {
-    PromptError = 0,       // error picture, OK
-    PromptDevice = 1,      // device picture, OK
-    PromptErrorCancel = 2, // error picture, Cancel and OK
-};
 
 // The application's message box for the unit's exchanges. Each owner keeps one and
 // re-sets it before every message; exec() returns 1 for OK, 0 for Cancel or close.
@@ -33,7 +26,11 @@ public:
     // returned at once: a second exec() would only nest.
     int showMessage(Message id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void setButtons(bool withCancel);
     void setTextFont();
     void openAboveModalWindow();
 

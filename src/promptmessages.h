@@ -1,6 +1,11 @@
 #pragma once
 
-#include "promptdialog.h"
+// The kind of a message: its picture and its buttons.
+enum PromptType : int {
+    PromptError = 0,       // error picture, OK
+    PromptDevice = 1,      // device picture, OK
+    PromptErrorCancel = 2, // error picture, Cancel and OK
+};
 
 // Every message the panel shows in its message dialogs. The texts are the untranslated
 // sources, translated in the QLabel context when shown; the table is the one place a

@@ -2,6 +2,7 @@
 #include "promptdialog.h"
 #include "promptmessages.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,16 @@ private:
         return d.findChild<QPushButton *>(QStringLiteral("pushButton"))->styleSheet();
     }
     static QLabel *label(PromptDialog &d) { return d.findChild<QLabel *>(QStringLiteral("label")); }
+    // The texts of the buttons the box shows (or will show once the dialog is up).
+    static QStringList buttonsShown(PromptDialog &d)
+    {
+        QStringList texts;
+        for (QAbstractButton *b : d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->buttons()) {
+            if (!b->isHidden())
+                texts.append(b->text());
+        }
+        return texts;
+    }
 
 private slots:
     void constructedAsOwnersBuildIt()
@@ -39,10 +50,10 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("picture");
-        QTest::addColumn<bool>("cancelShown");
-        QTest::newRow("error") << int(PromptError) << "error1.png" << false;
-        QTest::newRow("device") << int(PromptDevice) << "devices1.png" << false;
-        QTest::newRow("error with cancel") << int(PromptErrorCancel) << "error1.png" << true;
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("error") << int(PromptError) << "error1.png" << QStringList { "确定" };
+        QTest::newRow("device") << int(PromptDevice) << "devices1.png" << QStringList { "确定" };
+        QTest::newRow("error with cancel") << int(PromptErrorCancel) << "error1.png" << QStringList { "确定", "取消" };
     }
     // Each type is set up after a message of every other kind, so nothing of the
     // previous message may survive.
@@ -50,7 +61,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, picture);
-        QFETCH(bool, cancelShown);
+        QFETCH(QStringList, buttons);
         for (int before = PromptError; before <= PromptErrorCancel; ++before) {
             PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
             d.setPrompt(QStringLiteral("before"), QStringLiteral("before"), before);
@@ -58,11 +69,44 @@ private slots:
             QCOMPARE(d.windowTitle(), QStringLiteral("标题"));
             QCOMPARE(label(d)->text(), QStringLiteral("正文"));
             QVERIFY2(this->picture(d).contains(picture), qPrintable(this->picture(d)));
-            QCOMPARE(!button(d, QDialogButtonBox::Cancel)->isHidden(), cancelShown);
-            QVERIFY(!button(d, QDialogButtonBox::Ok)->isHidden());
-            QCOMPARE(button(d, QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
-            if (cancelShown)
-                QCOMPARE(button(d, QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+            QCOMPARE(buttonsShown(d), buttons);
+        }
+    }
+
+    // The keys work as the form has them, whichever kind came before: the message opens
+    // with the focus on OK, Tab walks OK, Cancel (when shown), the picture and back to
+    // OK, and Return presses OK.
+    void keyboardAsTheFormHasIt()
+    {
+        PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
+        d.setModal(true);
+        auto *picture = d.findChild<QPushButton *>(QStringLiteral("pushButton"));
+        for (int type : { PromptErrorCancel, PromptDevice, PromptErrorCancel, PromptError }) {
+            d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), type);
+            const QStringList expected = type == PromptErrorCancel ? QStringList { "OK", "Cancel", "picture", "OK" }
+                                                                   : QStringList { "OK", "picture", "OK" };
+            QStringList focus;
+            auto answered = answerNextModal([&](QWidget *w) {
+                if (!QTest::qWaitForWindowExposed(w)) {
+                    w->close();
+                    return;
+                }
+                const QHash<QWidget *, QString> names { { button(d, QDialogButtonBox::Ok), QStringLiteral("OK") },
+                                                        { button(d, QDialogButtonBox::Cancel), QStringLiteral("Cancel") },
+                                                        { picture, QStringLiteral("picture") } };
+                for (int i = 0; i < expected.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(w, Qt::Key_Tab);
+                    focus.append(names.value(d.focusWidget(), QStringLiteral("?")));
+                }
+                QTest::keyClick(w, Qt::Key_Return);
+                if (w->isVisible())
+                    w->close();
+            });
+            const int result = d.exec();
+            QVERIFY(*answered);
+            QCOMPARE(focus, expected);
+            QCOMPARE(result, 1);
         }
     }
 
@@ -75,7 +119,7 @@ private slots:
             QCOMPARE(d.windowTitle(), QStringLiteral("c"));
             QCOMPARE(label(d)->text(), QStringLiteral("d"));
             QVERIFY(picture(d).contains(QLatin1String("devices1.png")));
-            QVERIFY(button(d, QDialogButtonBox::Cancel)->isHidden());
+            QCOMPARE(buttonsShown(d), QStringList { "确定" });
         }
     }
 
@@ -106,21 +150,56 @@ private slots:
         QVERIFY(*answered);
     }
 
-    // A message re-set while the dialog is open shows in place.
+    void resetWhileOpen_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("tabs"); // presses of Tab before the message is re-set
+        QTest::newRow("to OK only") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png"
+                                    << QStringList { "确定" } << 0;
+        QTest::newRow("to OK only, Cancel focused") << int(PromptErrorCancel) << int(PromptDevice) << "devices1.png"
+                                                    << QStringList { "确定" } << 1;
+        QTest::newRow("to OK and Cancel") << int(PromptDevice) << int(PromptErrorCancel) << "error1.png"
+                                          << QStringList { "确定", "取消" } << 0;
+    }
+    // A message re-set while the dialog is open shows in place, and Return then
+    // presses OK.
     void resetWhileOpen()
     {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, buttons);
+        QFETCH(int, tabs);
         PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError);
-        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), PromptErrorCancel);
+        d.setPrompt(QStringLiteral("a"), QStringLiteral("b"), from);
         d.setModal(true);
-        answerNextModal([](QWidget *w) {
-            auto *dialog = qobject_cast<PromptDialog *>(w);
-            dialog->setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), PromptDevice);
-            QVERIFY(button(*dialog, QDialogButtonBox::Cancel)->isHidden());
-            QVERIFY(picture(*dialog).contains(QLatin1String("devices1.png")));
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("连接完成！"));
-            button(*dialog, QDialogButtonBox::Ok)->click();
+        QStringList shown;
+        QString pictureShown;
+        QString title;
+        QWidget *focus = nullptr;
+        answerNextModal([&](QWidget *w) {
+            const bool exposed = QTest::qWaitForWindowExposed(w);
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(w, Qt::Key_Tab);
+            d.setPrompt(QStringLiteral("连接完成！"), QStringLiteral("     设备连接完成！"), to);
+            shown = buttonsShown(d);
+            pictureShown = this->picture(d);
+            title = d.windowTitle();
+            focus = d.focusWidget();
+            if (exposed)
+                QTest::keyClick(w, Qt::Key_Return);
+            // Closed, it answers 0: a Return that pressed no OK fails without a hang.
+            if (w->isVisible())
+                w->close();
         });
         QCOMPARE(d.exec(), 1);
+        QCOMPARE(shown, buttons);
+        QVERIFY2(pictureShown.contains(picture), qPrintable(pictureShown));
+        QCOMPARE(title, QStringLiteral("连接完成！"));
+        QCOMPARE(focus, button(d, QDialogButtonBox::Ok));
     }
 
     // A message for a dialog already open takes its place there: the open dialog is not
@@ -152,25 +231,30 @@ private slots:
     }
 
     // Opened while another modal dialog is up, the message is that dialog's child for as
-    // long as it shows, then its owner's again.
+    // long as it shows, then its owner's again. The move brings the style of a dialog
+    // with a style sheet (as System Set has); the message keeps its own buttons.
     void messageOpensAboveModalDialog()
     {
         QWidget owner;
         PromptDialog d(QStringLiteral("t"), QStringLiteral("x"), PromptError, &owner);
         QDialog other;
+        other.setStyleSheet(QStringLiteral("background-color: rgb(60,60,60);"));
         other.setModal(true);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QWidget *above = nullptr;
         QWindow *transient = nullptr;
+        QStringList buttons;
         answerNextModal([&](QWidget *w) {
             above = w->parentWidget();
             transient = w->windowHandle()->transientParent();
+            buttons = buttonsShown(d);
             button(d, QDialogButtonBox::Ok)->click();
         });
         QCOMPARE(d.showMessage(Message::FactoryResetDone), 1);
         QCOMPARE(above, &other);
         QCOMPARE(transient, other.windowHandle());
+        QCOMPARE(buttons, QStringList { "确定" });
         QCOMPARE(d.parentWidget(), &owner);
         QVERIFY(d.isWindow());
     }
