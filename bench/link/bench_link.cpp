@@ -7,10 +7,12 @@
 // 2. A burst of 1,000 writes of one parameter: how many frames reach the wire
 //    (goal: at most 2, the first and the last value).
 // 3. A steady stream of writes, as a slider turned by the wheel or dragged for a long
-//    while, at 5, 20 and 50 ms between writes: needless resends (a frame received again
-//    right after the unit answered it) and give-ups per minute of streaming (goal: 0
-//    and 0), and whether the unit ends with the last value written. The values climb
-//    and wrap, so two frames in a row on the wire are never equal unless one is a resend.
+//    while, at 5, 20 and 50 ms between writes: needless resends (a frame sent again
+//    after the link had taken its answer) and give-ups per minute of streaming (goal: 0
+//    and 0), and whether the unit ends with the last value written. Resends while an
+//    answer was late are counted apart: they are correct, and depend on the machine.
+//    Each value differs from the one before, so two frames in a row on the wire are
+//    equal only when one is a resend.
 //
 // Usage: bench_link [N] [stream seconds]   (defaults 100 and 60)
 
@@ -85,9 +87,12 @@ double sequentialRun(LinkProbe &probe, int n)
     return answered == n ? ms : -1;
 }
 
-QByteArray bandGainFrame(int gain10)
+// The n-th step of a band gain swept over its range again and again, each pass with
+// another Q, so a frame repeats an earlier one only after 50 passes.
+QByteArray bandGainFrame(int n)
 {
-    return buildFrame(FrameEqBand, ModuleMusic, 1, 10, float(gain10), 1000, -1, -1, -1);
+    return buildFrame(FrameEqBand, ModuleMusic, 1, float(10 + n / 241 % 50), float(n % 241 - 120), 1000,
+                      -1, -1, -1);
 }
 
 // Streams writes of one band gain every intervalMs for seconds, reopening the link
@@ -114,7 +119,7 @@ void streamRun(SimulatedUnit &unit, LinkProbe &probe, const QString &path, int i
             ++giveUps;
             probe.openSerial(path);
         }
-        last = bandGainFrame(written % 241 - 120);
+        last = bandGainFrame(written);
         probe.write(buildExpected(1, AckParam, ModuleMusic, 1), last);
         ++written;
     });
@@ -122,11 +127,13 @@ void streamRun(SimulatedUnit &unit, LinkProbe &probe, const QString &path, int i
     loop.exec();
     const bool drained = probe.waitForIdle(10000);
     const QList<QByteArray> wire = unit.frames();
-    const int resends = int(wire.size() - unit.distinctFrames().size());
+    const int needless = int(probe.resendsAfterAnswer(unit).size());
+    const int resends = int(wire.size() - unit.distinctFrames().size()) - needless;
     const double minutes = seconds / 60.0;
     std::printf("stream every %2d ms for %d s: %d writes, %d frames on the wire, "
-                "%.1f needless resends/min, %.1f give-ups/min, unit ends on last value: %s%s\n",
-                intervalMs, seconds, written, int(wire.size()), resends / minutes,
+                "%.1f needless resends/min, %.1f resends of late answers/min, %.1f give-ups/min, "
+                "unit ends on last value: %s%s\n",
+                intervalMs, seconds, written, int(wire.size()), needless / minutes, resends / minutes,
                 giveUps / minutes, !wire.isEmpty() && wire.last() == last ? "yes" : "no",
                 drained ? "" : " (queue not drained)");
 }

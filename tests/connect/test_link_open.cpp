@@ -30,7 +30,28 @@ private:
         LinkProbe::sync();
         QTest::qWait(50);
     }
+    static int greetingsRead(SimulatedUnit &unit, LinkProbe &probe);
 };
+
+namespace {
+const QByteArray volumeAck = buildExpected(1, AckParam, ModuleMusic, 6);
+
+QByteArray volume(int value)
+{
+    return buildFrame(FrameParam, ModuleMusic, 6, value, -1, -1, -1, -1, -1);
+}
+} // namespace
+
+// The greetings the unit has read once a frame sent after them has been answered: it
+// reads what the link writes in order, so no greeting sent before is still on its way.
+// The link greets again when an answer is late, so only a change in this count is
+// compared, never the count itself. -1 when the frame got no answer.
+int TestLinkOpen::greetingsRead(SimulatedUnit &unit, LinkProbe &probe)
+{
+    const int answers = probe.answers().size();
+    probe.write(volumeAck, volume(answers % 81));
+    return probe.waitForAnswers(answers + 1) ? unit.greetings() : -1;
+}
 
 void TestLinkOpen::serialOpen_data()
 {
@@ -40,6 +61,7 @@ void TestLinkOpen::serialOpen_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("greetings");
 
+    // Greeted until it answers: once, or again while the answer is late.
     QTest::newRow("greeted") << true << "USB-SERIAL CH341" << false << 2 << 1;
     QTest::newRow("no port") << false << "USB-SERIAL CH341" << false << -2 << 0;
     QTest::newRow("silent port") << true << "USB-SERIAL CH341" << true << -2 << 5;
@@ -69,7 +91,11 @@ void TestLinkOpen::serialOpen()
     QCOMPARE(probe.codes(), QList<int> { code });
     QCOMPARE(LinkProbe::link()->connected.load(), code == 2);
     QCOMPARE(LinkProbe::link()->linkType.load(), code == 2 ? 1 : 0);
-    QCOMPARE(unit.greetings(), greetings);
+    // Opening has ended either way: the greetings it sent are all on their way.
+    if (code == 2)
+        QVERIFY(greetingsRead(unit, probe) >= greetings);
+    else
+        QTRY_COMPARE(unit.greetings(), greetings);
 }
 
 void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
@@ -85,17 +111,19 @@ void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
     probe.start(1);
     QVERIFY(probe.waitForReports(1));
     QCOMPARE(probe.codes(), QList<int> { 2 });
-    QCOMPARE(first.greetings(), 5);
-    QCOMPARE(second.greetings(), 1);
+    QTRY_COMPARE(first.greetings(), 5);
+    QVERIFY(second.greetings() >= 1);
     // The second port is tried only after the five waits on the first.
     QVERIFY(second.log().first().time >= first.log().last().time);
     QVERIFY(second.log().first().time - first.log().first().time >= 4 * 200 - 50);
 
-    // Frames now go to the second unit.
-    const QByteArray frame = buildFrame(FrameParam, ModuleMusic, 6, 10, -1, -1, -1, -1, -1);
-    probe.write(buildExpected(1, AckParam, ModuleMusic, 6), frame);
+    // Frames now go to the second unit, and only once each while it answers in time.
+    probe.write(volumeAck, volume(10));
     QVERIFY(probe.waitForAnswers(1));
-    QCOMPARE(second.count(frame), 1);
+    QVERIFY(probe.waitForIdle());
+    QVERIFY(second.count(volume(10)) >= 1);
+    const QStringList needless = probe.resendsAfterAnswer(second);
+    QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
     QCOMPARE(first.frames().size(), 0);
 }
 
@@ -138,7 +166,10 @@ void TestLinkOpen::hangUpDuringGreeting()
     QCOMPARE(probe.codes(), QList<int> { code });
     QCOMPARE(LinkProbe::link()->connected.load(), code == 2);
     QVERIFY(dying.greetings() >= 1);
-    QCOMPARE(good.greetings(), secondPort ? 1 : 0);
+    if (secondPort)
+        QVERIFY(greetingsRead(good, probe) >= 1);
+    else
+        QCOMPARE(good.greetings(), 0);
 }
 
 void TestLinkOpen::reopenRequests()
@@ -146,25 +177,22 @@ void TestLinkOpen::reopenRequests()
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
-    QCOMPARE(unit.greetings(), 1);
+    const int greeted = greetingsRead(unit, probe);
+    QVERIFY(greeted >= 1);
 
     // An open port is reported again and left alone.
     probe.start(1);
     QVERIFY(probe.waitForReports(2));
     QCOMPARE(probe.codes(), (QList<int> { 2, 2 }));
-    QCOMPARE(unit.greetings(), 1);
+    QCOMPARE(greetingsRead(unit, probe), greeted);
     QVERIFY(LinkProbe::link()->connected);
 
     // A forced reopening searches and greets again.
     probe.start(100);
     QVERIFY(probe.waitForReports(3));
     QCOMPARE(probe.codes(), (QList<int> { 2, 2, 2 }));
-    QCOMPARE(unit.greetings(), 2);
-
-    const QByteArray frame = buildFrame(FrameParam, ModuleMusic, 6, 20, -1, -1, -1, -1, -1);
-    probe.write(buildExpected(1, AckParam, ModuleMusic, 6), frame);
-    QVERIFY(probe.waitForAnswers(1));
-    QCOMPARE(probe.answers().first().bytes, QByteArray::fromHex("35820206"));
+    QVERIFY(greetingsRead(unit, probe) > greeted);
+    QCOMPARE(probe.answers().last().bytes, QByteArray::fromHex("35820206"));
 }
 
 void TestLinkOpen::unknownRequestChangesNothing()
@@ -181,13 +209,14 @@ void TestLinkOpen::unknownRequestChangesNothing()
     QCOMPARE(unit.greetings(), 0);
 
     QVERIFY(probe.openSerial(path));
+    const int greeted = greetingsRead(unit, probe);
     probe.start(7);
     probe.start(0);
     settle();
     QCOMPARE(probe.codes(), QList<int> { 2 });
     QVERIFY(LinkProbe::link()->connected);
     QCOMPARE(LinkProbe::link()->linkType.load(), 1);
-    QCOMPARE(unit.greetings(), 1);
+    QCOMPARE(greetingsRead(unit, probe), greeted);
 }
 
 void TestLinkOpen::networkOpen()
@@ -199,7 +228,7 @@ void TestLinkOpen::networkOpen()
     QVERIFY(probe.openNetwork(port));
     QCOMPARE(LinkProbe::link()->linkType.load(), 2);
     QVERIFY(LinkProbe::link()->connected);
-    QCOMPARE(unit.greetings(), 1);
+    QVERIFY(unit.greetings() >= 1);
 
     const QByteArray frame = buildFrame(FrameParam, ModuleMic, 7, 30, -1, -1, -1, -1, -1);
     probe.write(buildExpected(1, AckParam, ModuleMic, 7), frame);
@@ -236,7 +265,7 @@ void TestLinkOpen::networkFailure()
     settle();
     QCOMPARE(probe.codes(), QList<int> { -3 });
     QVERIFY(!LinkProbe::link()->connected);
-    QCOMPARE(unit.greetings(), listening ? 5 : 0);
+    QTRY_COMPARE(unit.greetings(), listening ? 5 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkOpen)

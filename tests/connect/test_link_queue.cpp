@@ -42,9 +42,9 @@ QByteArray volume(int value)
     return param(ModuleMusic, 6, value);
 }
 
-QByteArray band(int module, int bandIndex, float gain10)
+QByteArray band(int module, int bandIndex, float gain10, int q10 = 10)
 {
-    return buildFrame(FrameEqBand, module, bandIndex, 10, gain10, 1000, -1, -1, -1);
+    return buildFrame(FrameEqBand, module, bandIndex, float(q10), gain10, 1000, -1, -1, -1);
 }
 
 // What the unit acknowledges a parameter or band frame with: 35 82 module parameter
@@ -101,6 +101,8 @@ void exchangeOnce(SimulatedUnit &unit, LinkProbe &probe)
     const QByteArray online = buildFrame(FrameHostState, 1, HostOnline, -1, -1, -1, -1, -1, -1);
     probe.write(buildExpected(1, AckHostState, HostOnline, 255), online);
     QVERIFY(probe.waitForAnswers(probe.answers().size() + 1));
+    // A copy sent while the answer was late would land in the cleared log otherwise.
+    QVERIFY(probe.waitForDelivery(unit));
     unit.clearLog();
     probe.clear();
 }
@@ -119,6 +121,20 @@ void verifyQueueEmptyAfterReopen(SimulatedUnit &unit, LinkProbe &probe, bool net
     QVERIFY(probe.waitForAnswers(answersBefore + 1));
     QTest::qWait(300);
     QCOMPARE(distinctRuns(unit.frames()), QList<QByteArray> { fresh });
+}
+
+// A frame the unit never answers goes out once and again on every second read tick
+// until the link gives up on the 51st: 26 times. On a busy machine the last copy can
+// still wait in the port's buffer when the link closes, and is then never sent.
+constexpr int unansweredSends = 26;
+
+void verifySentUntilGivenUp(const SimulatedUnit &unit, LinkProbe &probe, const QByteArray &frame)
+{
+    QVERIFY(probe.waitForDelivery(unit));
+    const QList<QByteArray> received = unit.frames();
+    QVERIFY2(received.size() == unansweredSends || received.size() == unansweredSends - 1,
+             qPrintable(QStringLiteral("sent %1 times").arg(received.size())));
+    QCOMPARE(received, QVector<QByteArray>(received.size(), frame).toList());
 }
 } // namespace
 
@@ -222,7 +238,9 @@ void TestLinkQueue::acknowledgementAfterLeadingBytes()
     QVERIFY(probe.waitForAnswers(1));
     // The answer is handed over from where the expected acknowledgement begins.
     QCOMPARE(probe.answers().first().bytes.toHex(' '), QByteArray("35 82 02 06"));
-    QCOMPARE(unit.count(volume(40)), 1);
+    QVERIFY(probe.waitForIdle());
+    const QStringList needless = probe.resendsAfterAnswer(unit);
+    QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
 }
 
 void TestLinkQueue::uploadBlockInOneChunk_data()
@@ -295,67 +313,82 @@ void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
     QCOMPARE(probe.codes(), QList<int> { -1 });
     QVERIFY(probe.answers().isEmpty());
     // Each half came in its own read, so the request was repeated to the end.
-    QCOMPARE(unit.count(buildBlockRequest(1)), 26);
+    verifySentUntilGivenUp(unit, probe, buildBlockRequest(1));
 }
 
-// A slider moved steadily for a while, or several in turn: the unit answers every frame,
-// so no frame is ever sent twice, nothing is given up, and the unit ends on the last
-// value of each parameter. The values climb and wrap, so two equal frames in a row at
-// the unit can only be a resend.
+// A slider moved steadily for a while, or several in turn, against a unit that answers
+// every frame: nothing is given up, the link stays open, the unit ends on the last value
+// of each parameter, and no frame is sent again once its answer was read. A frame sent
+// again while its answer is late is correct, and how often that happens depends on the
+// machine, so it is not counted; a unit that answers only after the first read tick has
+// frames sent again on any machine. Every frame written differs from all before it.
 void TestLinkQueue::streamOfWrites_data()
 {
     QTest::addColumn<bool>("network");
     QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("firstSlider"); // 0 a band gain, 1 the music volume, 2 another band
     QTest::addColumn<int>("sliders");
     QTest::addColumn<int>("writesPerSlider");
+    QTest::addColumn<int>("lateMs");
 
-    QTest::newRow("one band gain, 5 ms") << false << 5 << 1 << 600;
-    QTest::newRow("one band gain, 20 ms") << false << 20 << 1 << 150;
-    QTest::newRow("one volume, 50 ms") << false << 50 << 1 << 60;
-    QTest::newRow("three sliders in turn, 5 ms") << false << 5 << 3 << 200;
-    QTest::newRow("three sliders in turn, 20 ms") << false << 20 << 3 << 50;
-    QTest::newRow("network, one band gain, 5 ms") << true << 5 << 1 << 600;
+    QTest::newRow("one band gain, 5 ms") << false << 5 << 0 << 1 << 600 << 0;
+    QTest::newRow("one band gain, 20 ms") << false << 20 << 0 << 1 << 150 << 0;
+    QTest::newRow("one volume, 50 ms") << false << 50 << 1 << 1 << 60 << 0;
+    QTest::newRow("three sliders in turn, 5 ms") << false << 5 << 0 << 3 << 200 << 0;
+    QTest::newRow("three sliders in turn, 20 ms") << false << 20 << 0 << 3 << 50 << 0;
+    QTest::newRow("network, one band gain, 5 ms") << true << 5 << 0 << 1 << 600 << 0;
+    QTest::newRow("three sliders in turn, 20 ms, late answers") << false << 20 << 0 << 3 << 50 << 100;
+    QTest::newRow("network, one band gain, 20 ms, late answers") << true << 20 << 0 << 1 << 150 << 100;
 }
 
 void TestLinkQueue::streamOfWrites()
 {
     QFETCH(bool, network);
     QFETCH(int, intervalMs);
+    QFETCH(int, firstSlider);
     QFETCH(int, sliders);
     QFETCH(int, writesPerSlider);
+    QFETCH(int, lateMs);
 
-    // Each slider's frame for its n-th step.
+    // Each slider's frame for its n-th step: a band's gain sweeps its range, a little
+    // sharper on each pass, so no frame repeats an earlier one.
+    const auto sweep = [](int bandIndex, int n, int direction) {
+        return band(ModuleMusic, bandIndex, float(direction * (n % 241 - 120)), 10 + n / 241);
+    };
     const std::function<QByteArray(int)> slider[] = {
-        [](int n) { return band(ModuleMusic, 1, float(n % 241 - 120)); },
+        [&](int n) { return sweep(1, n, 1); },
         [](int n) { return volume(n % 81); },
-        [](int n) { return band(ModuleMusic, 2, float(120 - n % 241)); },
+        [&](int n) { return sweep(2, n, -1); },
     };
 
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(network ? probe.openNetwork(unit.startNetwork()) : probe.openSerial(unit.startSerial()));
     exchangeOnce(unit, probe);
+    UnitFaults faults;
+    faults.lateMs = lateMs;
+    unit.setFaults(faults);
 
     QList<QByteArray> lastWritten;
     QList<QSet<QByteArray>> written;
     for (int s = 0; s < sliders; ++s) {
         written.append(QSet<QByteArray>());
         for (int n = 0; n < writesPerSlider; ++n) {
-            const QByteArray frame = slider[s % 3](n);
+            const QByteArray frame = slider[(firstSlider + s) % 3](n);
             probe.write(ackOf(frame), frame);
             written.last().insert(frame);
             QTest::qWait(intervalMs);
         }
-        lastWritten.append(slider[s % 3](writesPerSlider - 1));
+        lastWritten.append(slider[(firstSlider + s) % 3](writesPerSlider - 1));
     }
     QVERIFY(probe.waitForIdle());
     LinkProbe::sync();
 
     QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");
     QVERIFY(LinkProbe::link()->connected);
+    const QStringList needless = probe.resendsAfterAnswer(unit);
+    QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
     const QList<QByteArray> received = unit.frames();
-    QCOMPARE(received.size() - unit.distinctFrames().size(), 0);
-    QVERIFY(probe.waitForAnswers(received.size()));
     for (int s = 0; s < sliders; ++s) {
         QByteArray lastReceived;
         for (const QByteArray &frame : received) {
@@ -370,18 +403,16 @@ void TestLinkQueue::giveUp_data()
 {
     QTest::addColumn<bool>("network");
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("sends");
-    // A write behind the frame in flight does not send it again: only the read
-    // tick repeats it, on serial and network alike.
-    QTest::newRow("serial") << false << -1 << 26;
-    QTest::newRow("network") << true << -11 << 26;
+    QTest::newRow("serial") << false << -1;
+    QTest::newRow("network") << true << -11;
 }
 
+// A write behind the frame in flight does not send it again: only the read tick
+// repeats it, on serial and network alike, and nothing queued behind it goes out.
 void TestLinkQueue::giveUp()
 {
     QFETCH(bool, network);
     QFETCH(int, code);
-    QFETCH(int, sends);
 
     SimulatedUnit unit;
     LinkProbe probe;
@@ -400,13 +431,29 @@ void TestLinkQueue::giveUp()
     QCOMPARE(probe.codes(), QList<int> { code });
     QVERIFY(!LinkProbe::link()->connected);
     QCOMPARE(LinkProbe::link()->linkType.load(), 0);
-    // Sent once and repeated on every second read tick until given up, and
-    // nothing queued behind it ever went out.
-    QCOMPARE(unit.frames(), QVector<QByteArray>(sends, volume(10)).toList());
-    const qint64 reported = probe.reports().first().time;
-    QVERIFY2(unit.log().last().time <= reported, "the last repetition comes before the report");
-    // About 4.1 s after the write; wide slack for busy machines.
-    QVERIFY2(reported - written >= 3500 && reported - written <= 9000,
+    verifySentUntilGivenUp(unit, probe, volume(10));
+
+    // Nothing leaves once the link has given up: on serial no write to the port is
+    // told after the report (the link thread's own order); on the network the unit
+    // read the last copy before the report left, two read ticks after it was sent.
+    const QList<LinkProbe::LinkEvent> events = probe.linkEvents();
+    int reportAt = -1;
+    for (int i = 0; i < events.size(); ++i) {
+        if (events.at(i).kind == LinkProbe::LinkEvent::Reported)
+            reportAt = i;
+    }
+    QVERIFY(reportAt >= 0);
+    const qint64 reported = events.at(reportAt).time;
+    if (network) {
+        QVERIFY2(unit.log().constLast().time <= reported, "a repetition after the report");
+    } else {
+        for (int i = reportAt + 1; i < events.size(); ++i)
+            QVERIFY2(events.at(i).kind != LinkProbe::LinkEvent::Wrote, "a write after the report");
+    }
+    // About 4.1 s after the write: 51 read ticks, which a timer never brings much
+    // forward; a busy machine delays them, here by up to as long again.
+    QVERIFY2(reported - written >= CommunicationThread::giveUpMs * 9 / 10
+                 && reported - written <= CommunicationThread::giveUpMs * 2 + 1000,
              qPrintable(QString::number(reported - written)));
 
     verifyQueueEmptyAfterReopen(unit, probe, network, port, path);

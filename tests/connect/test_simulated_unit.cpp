@@ -43,7 +43,7 @@ QByteArray TestSimulatedUnit::ask(const QByteArray &expected, const QByteArray &
 {
     const int before = probe->answers().size();
     probe->write(expected, frame);
-    if (!probe->waitForAnswers(before + 1, 3000))
+    if (!probe->waitForAnswers(before + 1))
         return QByteArray();
     return probe->answers().last().bytes;
 }

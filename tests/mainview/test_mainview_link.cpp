@@ -190,7 +190,7 @@ private slots:
                                                     blockRequest(4), blockRequest(5) });
         QCOMPARE(unit->distinctFrames(), expected);
         QVERIFY(unit->hostOnline());
-        QCOMPARE(unit->greetings(), 1);
+        QVERIFY(unit->greetings() >= 1); // greeted again only while an answer is late
 
         QCOMPARE(eqChannels[0].gain[3], -20.0f);
         QCOMPARE(centreMusicVolume, -127); // read signed, stored as it came

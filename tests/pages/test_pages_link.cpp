@@ -73,17 +73,22 @@ void TestPagesLink::changesReachTheUnit()
 void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel_data()
 {
     QTest::addColumn<int>("intervalMs");
-    QTest::newRow("5 ms") << 5;
-    QTest::newRow("20 ms") << 20;
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("5 ms") << 5 << 0;
+    QTest::newRow("20 ms") << 20 << 0;
+    // Answers that come after the link's first read tick: frames go out again on any machine.
+    QTest::newRow("20 ms, late answers") << 20 << 100;
 }
 
 // Sliders moved steadily one after another, as when tuning a room: the unit answers
-// every frame, so no frame is sent twice, the link never gives up and the unit ends
-// holding what the panel shows. Each slider climbs and wraps, so two equal frames in a
-// row at the unit can only be a resend.
+// every frame, so the link never gives up, stays open, sends no frame again once its
+// answer was read, and the unit ends holding what the panel shows. (A frame sent again
+// while its answer is late is correct; how often depends on the machine.) Each slider
+// climbs its range once, so every frame differs from all before it.
 void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel()
 {
     QFETCH(int, intervalMs);
+    QFETCH(int, lateMs);
     resetPageStore();
     SimulatedUnit unit;
     LinkProbe probe;
@@ -95,12 +100,16 @@ void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel()
     unit.setImage(start);
     QVERIFY(probe.openSerial(unit.startSerial()));
     probe.clear();
+    UnitFaults faults;
+    faults.lateMs = lateMs;
+    unit.setFaults(faults);
 
-    for (const char *name : { "horizontalSlider_3", "horizontalSlider_4", "horizontalSlider_9" }) {
+    for (const char *name : { "horizontalSlider_3", "horizontalSlider_4", "horizontalSlider_9",
+                              "horizontalSlider_10" }) {
         HSlider *slider = pages.child<HSlider>("mode2", name);
         QVERIFY(slider);
-        for (int n = 1; n <= 150; ++n) {
-            slider->setValue(n % (slider->maximum() + 1));
+        for (int value = slider->minimum() + 1; value <= slider->maximum(); ++value) {
+            slider->setValue(value);
             QTest::qWait(intervalMs);
         }
     }
@@ -108,7 +117,9 @@ void TestPagesLink::aStreamOfEditsEndsWithTheUnitEqualToThePanel()
     LinkProbe::sync();
 
     QVERIFY2(probe.codes().isEmpty(), "the link gave up on a unit that answered");
-    QCOMPARE(unit.frames().size() - unit.distinctFrames().size(), 0);
+    QVERIFY(LinkProbe::link()->connected);
+    const QStringList needless = probe.resendsAfterAnswer(unit);
+    QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
     QCOMPARE(unit.image().bytes().toHex(' '), storeImage().toHex(' '));
     probe.close();
 }

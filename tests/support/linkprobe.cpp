@@ -1,6 +1,7 @@
 #include "linkprobe.h"
 
 #include "simulatedunit.h"
+#include "unitlogentry.h"
 
 #include "data/alldata.h"
 
@@ -21,9 +22,19 @@ LinkProbe::LinkProbe()
     connect(this, SIGNAL(CommunicationClose()), l, SLOT(Close()));
     connect(l, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
     connect(l, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
-    auto count = [this] { ++emittedCount; };
-    connect(l, &CommunicationThread::ReadyRead, this, count, Qt::DirectConnection);
-    connect(l, &CommunicationThread::CommunicationCheckout, this, count, Qt::DirectConnection);
+    connect(l, &CommunicationThread::ReadyRead, this, [this] {
+        recordEvent(LinkEvent::Answered);
+        ++emittedCount;
+    }, Qt::DirectConnection);
+    connect(l, &CommunicationThread::CommunicationCheckout, this, [this](int num) {
+        // The link makes its port on its first serial opening, and reports it open
+        // before it sends any frame there.
+        if (num == 2)
+            watchPort();
+        recordEvent(LinkEvent::Reported);
+        ++emittedCount;
+    }, Qt::DirectConnection);
+    watchPort();
 }
 
 LinkProbe::~LinkProbe()
@@ -88,6 +99,109 @@ bool LinkProbe::openNetwork(quint16 port)
     const int before = reportLog.size();
     start(2);
     return waitForReports(before + 1) && reportLog.last().code == 1;
+}
+
+void LinkProbe::watchPort()
+{
+    QMutexLocker locker(&eventMutex);
+    QSerialPort *port = link()->port();
+    if (!port || watchedPort == port)
+        return;
+    watchedPort = port;
+    // Emitted in the link thread once bytes have left for the line, each write told
+    // before the next one leaves. The link greets one byte at a time and every frame is
+    // longer: a greeting starts a new session, whose frames are counted from there on,
+    // as the unit counts them.
+    connect(port, &QSerialPort::bytesWritten, this, [this](qint64 bytes) {
+        if (bytes > 1) {
+            recordEvent(LinkEvent::Wrote, bytes);
+            return;
+        }
+        QMutexLocker locker(&eventMutex);
+        events.clear();
+        writtenFrameBytes = 0;
+    }, Qt::DirectConnection);
+}
+
+void LinkProbe::recordEvent(LinkEvent::Kind kind, qint64 written)
+{
+    QMutexLocker locker(&eventMutex);
+    writtenFrameBytes += written;
+    events.append({ kind, SimulatedUnit::now(), writtenFrameBytes });
+}
+
+QList<LinkProbe::LinkEvent> LinkProbe::linkEvents() const
+{
+    QMutexLocker locker(&eventMutex);
+    return events;
+}
+
+qint64 LinkProbe::frameBytesWritten() const
+{
+    QMutexLocker locker(&eventMutex);
+    return writtenFrameBytes;
+}
+
+bool LinkProbe::waitForDelivery(const SimulatedUnit &unit, int timeoutMs)
+{
+    return !unit.serial() || QTest::qWaitFor([&] { return unit.frameBytes() >= frameBytesWritten(); }, timeoutMs);
+}
+
+QStringList LinkProbe::resendsAfterAnswer(const SimulatedUnit &unit, int timeoutMs)
+{
+    QStringList faults;
+    const bool serialSession = unit.serial();
+    if (serialSession
+        && !(QTest::qWaitFor([&] { return frameBytesWritten() >= unit.frameBytes(); }, timeoutMs)
+             && waitForDelivery(unit, timeoutMs))) {
+        faults.append(QStringLiteral("the probe saw the link write %1 frame bytes, the unit received %2")
+                          .arg(frameBytesWritten()).arg(unit.frameBytes()));
+        return faults;
+    }
+    const QList<LinkEvent> seen = linkEvents();
+    // Where a frame entered the link's order of events: serial, the index of the write
+    // that completed it; network, its receipt time at the unit.
+    const auto position = [&](const UnitLogEntry &entry) -> qint64 {
+        if (!serialSession)
+            return entry.time;
+        for (int i = 0; i < seen.size(); ++i) {
+            if (seen.at(i).kind == LinkEvent::Wrote && seen.at(i).frameBytes >= entry.end)
+                return i;
+        }
+        return seen.size();
+    };
+    const auto answeredBetween = [&](qint64 from, qint64 to) {
+        for (int i = 0; i < seen.size(); ++i) {
+            const LinkEvent &event = seen.at(i);
+            const qint64 at = serialSession ? i : event.time;
+            if (event.kind == LinkEvent::Answered && at > from && at < to)
+                return true;
+        }
+        return false;
+    };
+
+    // Frames are counted from the link's last greeting, on both sides.
+    const QList<UnitLogEntry> log = unit.log();
+    const UnitLogEntry *first = nullptr;
+    int copy = 0;
+    for (const UnitLogEntry &entry : log) {
+        if (entry.greeting) {
+            faults.clear();
+            first = nullptr;
+            continue;
+        }
+        if (!first || first->bytes != entry.bytes) {
+            first = &entry;
+            copy = 1;
+            continue;
+        }
+        ++copy;
+        if (answeredBetween(position(*first), position(entry))) {
+            faults.append(QStringLiteral("copy %1 of %2 reached the unit after the link had handed over its answer")
+                              .arg(copy).arg(QString::fromLatin1(entry.bytes.toHex(' '))));
+        }
+    }
+    return faults;
 }
 
 bool LinkProbe::waitForReports(int n, int timeoutMs)

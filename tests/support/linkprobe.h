@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSerialPort>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
+
+class SimulatedUnit;
 
 // The tests' end of the device link, wired to the link object the way the windows
 // are: its signals are queued into the link thread, the link's reports are queued
@@ -28,6 +33,16 @@ public:
     {
         qint64 time;
         QByteArray bytes;
+    };
+    // Something the link did, recorded in the link thread as it happened.
+    struct LinkEvent
+    {
+        enum Kind { Answered, Reported, Wrote };
+        Kind kind;
+        qint64 time;
+        // Wrote: frame bytes the link has written to the serial port since it last
+        // greeted a unit there, these included.
+        qint64 frameBytes;
     };
 
     LinkProbe();
@@ -57,9 +72,9 @@ public:
     bool openNetwork(quint16 port);
 
     // Waits until n status reports arrived; false on timeout.
-    bool waitForReports(int n, int timeoutMs = 5000);
+    bool waitForReports(int n, int timeoutMs = 15000);
     // Waits until n answers arrived; false on timeout.
-    bool waitForAnswers(int n, int timeoutMs = 5000);
+    bool waitForAnswers(int n, int timeoutMs = 15000);
     QList<Report> reports() const { return reportLog; }
     QList<int> codes() const;
     QList<Answer> answers() const { return answerLog; }
@@ -71,6 +86,28 @@ public:
     int emitted() const { return emittedCount; }
     // Waits until emitted() reaches n without handling this thread's events; false on timeout.
     bool waitForEmitted(int n, int timeoutMs = 15000) const;
+    // Every answer and report the link emitted and every write of frames to its serial
+    // port that completed, in the order the link thread saw them, since the probe was
+    // made or the link last greeted a unit on the serial port (clear() leaves them alone).
+    QList<LinkEvent> linkEvents() const;
+
+    // Serial: waits until the unit has read every frame byte the probe saw the link write
+    // to it, so that no copy of a frame sent before is still on its way; false on timeout.
+    // On the network it returns true at once.
+    bool waitForDelivery(const SimulatedUnit &unit, int timeoutMs = 15000);
+    // The copies of a frame that reached the unit after the link had handed over that
+    // frame's answer, one line each; empty when there are none. A frame sent again while
+    // its answer is late is correct, however slow the machine; one sent again after its
+    // answer was read is a fault. Consecutive equal frames at the unit are taken for
+    // copies of one frame, so callers write each frame different from the one before.
+    // Serial: the link's writes to the port are put in order with its answers in the
+    // link thread, once the probe has seen the link write every frame byte the unit
+    // received since its last greeting (waiting up to timeoutMs for that) and the unit
+    // has read every one the probe saw written.
+    // Network: the unit's receipt times are compared with the answers'; that can blame
+    // a copy sent in time only if the unit's thread could not read for a whole read tick
+    // (the link resends on one read tick and takes an answer on a later one).
+    QStringList resendsAfterAnswer(const SimulatedUnit &unit, int timeoutMs = 15000);
     // Handles this thread's events until the link owes no answer (idle or closed), asking
     // it as the view does; everything it emitted before saying so has been delivered.
     bool waitForIdle(int timeoutMs = 15000);
@@ -92,7 +129,15 @@ private slots:
     void CommunicationData(QByteArray data);
 
 private:
+    void watchPort();
+    void recordEvent(LinkEvent::Kind kind, qint64 written = 0);
+    qint64 frameBytesWritten() const;
+
     QList<Report> reportLog;
     QList<Answer> answerLog;
     std::atomic<int> emittedCount { 0 };
+    mutable QMutex eventMutex;
+    QList<LinkEvent> events;
+    qint64 writtenFrameBytes = 0;
+    QPointer<QSerialPort> watchedPort;
 };

@@ -61,6 +61,8 @@ QString SimulatedUnit::startSerial()
     QString path;
     QMetaObject::invokeMethod(worker, [this, &path] { path = worker->openSerial(); },
                               Qt::BlockingQueuedConnection);
+    QMutexLocker locker(&mutex);
+    onSerialLine = !path.isEmpty();
     return path;
 }
 
@@ -129,6 +131,18 @@ int SimulatedUnit::greetings() const
                              [](const UnitLogEntry &entry) { return entry.greeting; }));
 }
 
+qint64 SimulatedUnit::frameBytes() const
+{
+    QMutexLocker locker(&mutex);
+    return receivedFrameBytes;
+}
+
+bool SimulatedUnit::serial() const
+{
+    QMutexLocker locker(&mutex);
+    return onSerialLine;
+}
+
 void SimulatedUnit::clearLog()
 {
     QMutexLocker locker(&mutex);
@@ -190,6 +204,10 @@ void SimulatedUnit::record(const UnitLogEntry &entry)
 {
     QMutexLocker locker(&mutex);
     entries.append(entry);
+    // A greeting starts a new session of the link: its frames are counted from there,
+    // as the link probe counts what the link writes.
+    receivedFrameBytes = entry.greeting ? 0 : receivedFrameBytes + entry.bytes.size();
+    entries.last().end = receivedFrameBytes;
 }
 
 // The unit's answer to one whole frame; empty when it answers nothing.

@@ -47,10 +47,14 @@ public:
     int count(const QByteArray &frame) const;
     // How many greeting requests were received.
     int greetings() const;
+    // Frame bytes received since the last greeting request; clearLog keeps counting.
+    qint64 frameBytes() const;
+    // Whether the unit was started on a pseudo-terminal.
+    bool serial() const;
     // Forgets the log.
     void clearLog();
     // Runs the calling thread's events until n frames were received; false on timeout.
-    bool waitForFrames(int n, int timeoutMs = 5000) const;
+    bool waitForFrames(int n, int timeoutMs = 15000) const;
 
     // The current parameters.
     UnitParameterImage image() const;
@@ -77,6 +81,8 @@ private:
     mutable QMutex mutex;
     UnitFaults knobs;
     QList<UnitLogEntry> entries;
+    qint64 receivedFrameBytes = 0;
+    bool onSerialLine = false;
     UnitParameterImage current;
     UnitParameterImage factory;
     UnitParameterImage userModes[8];

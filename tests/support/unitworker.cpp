@@ -146,8 +146,11 @@ bool UnitWorker::takeNext()
         return false;
     const QByteArray frame = inbox.left(total);
     inbox.remove(0, total);
-    unit->record({ SimulatedUnit::now(), frame, false });
-    answer(unit->answerFrame(frame), false);
+    const qint64 received = SimulatedUnit::now();
+    const QByteArray reply = unit->answerFrame(frame);
+    // Logged once the parameters hold it: whoever waits for the frame finds them so.
+    unit->record({ received, frame, false });
+    answer(reply, false);
     return true;
 }
 
