@@ -321,21 +321,20 @@ void MainView::CommunicationData(QByteArray data)
     while (start < data.size() && byteAt(data, start) == 0xFF)
         ++start;
     const QByteArray reply = data.mid(start);
-    if (isAcknowledgement(reply)) {
-        // Signing off is the one answer that still has something to do once the
-        // session is over: it closes the link.
-        const bool signOff = byteAt(reply, ackModule) == ModuleHost && byteAt(reply, ackParameter) == HostOffline;
-        if (sessionOpen || signOff)
-            handleAcknowledgement(reply);
-    } else if (sessionOpen && reply.size() >= 2 && reply.at(0) == blockMark) {
+    if (isAcknowledgement(reply))
+        handleAcknowledgement(reply);
+    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == blockMark)
         handleUploadBlock(reply);
-    }
 }
 
 void MainView::handleAcknowledgement(const QByteArray &data)
 {
     const int module = byteAt(data, ackModule);
     const int parameter = byteAt(data, ackParameter);
+    // Signing off is the one answer that still has something to do once the session
+    // is over: it closes the link.
+    if (!sessionOpen && !(module == ModuleHost && parameter == HostOffline))
+        return;
     switch (module) {
     case ModuleHost:
         if (parameter == HostOnline) {
