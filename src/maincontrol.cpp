@@ -111,7 +111,7 @@ MainControl::MainControl(QWidget *parent)
     connect(closeTimer, SIGNAL(timeout()), link, SLOT(Close()));
 
     for (int i = 0; i < columnCount; ++i) {
-        signalMapperHelper.mapTypedTextFinished(editAt(i), editMapper, i);
+        signalMapperHelper.mapEditingFinished(editAt(i), editMapper, i);
         editAt(i)->setValidator(plainValidator(*masterColumns[i].volume, this));
         editAt(i)->setStyleSheet(pageEditStyle);
     }

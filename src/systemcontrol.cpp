@@ -91,7 +91,7 @@ SystemControl::SystemControl(QWidget *parent)
     sliderMapper = new QSignalMapper;
     editMapper = new QSignalMapper;
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         editAt(row)->setValidator(plainValidator(*volumeRows[row].value, this));
         editAt(row)->setStyleSheet(pageEditStyle);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);

@@ -192,6 +192,36 @@ private slots:
         QCOMPARE(writes(*sent), (QList<Write> { paramWrite(columnModule[column], columnParameter[column], 50) }));
     }
 
+    // A number past the validator's range is no volume yet: Return or leaving the edit
+    // puts back the volume that stands and sends nothing.
+    void unfinishedVolumePutBack_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("99, Return") << false;
+        QTest::newRow("99, leaving") << true;
+    }
+    void unfinishedVolumePutBack()
+    {
+        QFETCH(bool, leaving);
+        moveSlider(0, 35);
+        sent->clear();
+        QApplication::setActiveWindow(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        MyLineEdit *edit = panel->editAt(0);
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QCOMPARE(edit->text(), QStringLiteral("99"));
+        if (leaving)
+            panel->editAt(1)->setFocus();
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), QStringLiteral("35"));
+        checkColumn(0, 35);
+        QVERIFY(sent->isEmpty());
+    }
+
     // The slider goes back to the stored volume and that volume is sent again.
     void sliderAboveMaximumSnapsBack()
     {
