@@ -165,7 +165,7 @@ Form1::Form1(int channel, QWidget *parent)
 }
 
 // The mappers go first: closing a window that holds a focused field makes the field
-// report editingFinished and OutSelected while the editor is half destroyed.
+// enter a typed text and report OutSelected while the editor is half destroyed.
 Form1::~Form1()
 {
     qDeleteAll(mappers);
@@ -213,7 +213,7 @@ void Form1::wireMappers()
     };
 
     const EditWiring editWirings[] = {
-        { &SignalMapperHelper::mapTypedTextFinished, &Form1::LineEdit_Freq_slot,
+        { &SignalMapperHelper::mapEditingFinished, &Form1::LineEdit_Freq_slot,
           &Form1::LineEdit_QValue_slot, &Form1::LineEdit_Gain_slot },
         { &SignalMapperHelper::mapEditInSelected, &Form1::IsChart_SelectedFocus_slot,
           &Form1::IsChart_SelectedFocus_slot, &Form1::IsChart_SelectedFocus_slot },

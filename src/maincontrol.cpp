@@ -49,6 +49,12 @@ const MasterColumn masterColumns[columnCount] = {
     { &effectVolume, &effectMaxVolume, ModuleEffect, 0x1A },
 };
 
+// The edit text of a column's stored volume, as near to it as the slider can go.
+QString shownVolumeText(int column)
+{
+    return QString::number(shownValue(*masterColumns[column].volume));
+}
+
 bool validColumn(int column)
 {
     return column >= 0 && column < columnCount;
@@ -111,7 +117,7 @@ MainControl::MainControl(QWidget *parent)
     connect(closeTimer, SIGNAL(timeout()), link, SLOT(Close()));
 
     for (int i = 0; i < columnCount; ++i) {
-        signalMapperHelper.mapTypedTextFinished(editAt(i), editMapper, i);
+        signalMapperHelper.mapEditingFinished(editAt(i), editMapper, i);
         editAt(i)->setValidator(plainValidator(*masterColumns[i].volume, this));
         editAt(i)->setStyleSheet(pageEditStyle);
     }
@@ -244,7 +250,8 @@ void MainControl::showMuteGlyph(int column, bool soundOn)
 }
 
 // Mute sends 0 and remembers the volume; the next press sends the remembered volume
-// back as it was, even above a maximum lowered meanwhile.
+// back as it was, even above a maximum lowered meanwhile, and edit and slider show it as
+// a refresh does.
 void MainControl::button_volume_slot(int num)
 {
     if (!validColumn(num))
@@ -260,7 +267,7 @@ void MainControl::button_volume_slot(int num)
         remembered = *c.volume;
         *c.volume = 0;
     }
-    editAt(num)->setText(QString::number(*c.volume));
+    editAt(num)->setText(shownVolumeText(num));
     sliderAt(num)->setValue(*c.volume);
     if (!refreshing)
         sendVolume(num);
@@ -286,6 +293,7 @@ void MainControl::Slider_slot(int num)
         sendVolume(num);
 }
 
+// A refused volume sends nothing; the edit shows the stored one again, as a refresh does.
 void MainControl::Edit_slot(int num)
 {
     if (!validColumn(num))
@@ -293,7 +301,7 @@ void MainControl::Edit_slot(int num)
     const MasterColumn &c = masterColumns[num];
     const int v = editAt(num)->text().toInt();
     if (*c.maximum < v) {
-        editAt(num)->setText(QString::number(*c.volume));
+        editAt(num)->setText(shownVolumeText(num));
         return;
     }
     showMuteGlyph(num, v != 0);

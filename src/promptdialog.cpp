@@ -30,6 +30,11 @@ const PromptLook promptLooks[] = {
 };
 constexpr int promptLookCount = int(sizeof(promptLooks) / sizeof(promptLooks[0]));
 
+bool isPromptType(int type)
+{
+    return type >= 0 && type < promptLookCount;
+}
+
 constexpr int dialogWidth = 404;
 constexpr int dialogHeight = 123;
 constexpr int textPoints = 11;
@@ -43,13 +48,11 @@ PromptDialog::PromptDialog(const QString &title, const QString &text, int type, 
     setFixedSize(dialogWidth, dialogHeight);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     ui->label->setWordWrap(true);
-    setWindowTitle(title);
-    ui->label->setText(text);
-    // Only the error kind gets its picture here; the others get theirs from setPrompt.
-    if (type == PromptError)
-        ui->pushButton->setStyleSheet(errorPicture);
     ui->label->setStyleSheet(QStringLiteral("color: rgb(2, 124, 255)"));
     setTextFont();
+    // The form's box holds Qt's own Cancel and its picture has no kind yet: a type that
+    // sets neither starts as the error kind.
+    setPrompt(title, text, isPromptType(type) ? type : PromptError);
 }
 
 PromptDialog::~PromptDialog()
@@ -61,7 +64,7 @@ void PromptDialog::setPrompt(const QString &title, const QString &text, int type
 {
     setWindowTitle(title);
     ui->label->setText(text);
-    if (type < 0 || type >= promptLookCount)
+    if (!isPromptType(type))
         return;
     const PromptLook &look = promptLooks[type];
     ui->pushButton->setStyleSheet(*look.picture);

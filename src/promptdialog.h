@@ -15,6 +15,7 @@ class PromptDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The first message as setPrompt sets it; a type outside PromptType opens as an error.
     PromptDialog(const QString &title, const QString &text, int type, QWidget *parent = nullptr);
     ~PromptDialog() override;
 

@@ -52,6 +52,12 @@ bool isMaximumRow(int row)
 {
     return row < maximumRows;
 }
+
+// The edit text of a row's stored value, as near to it as the slider can go.
+QString shownRowText(int row)
+{
+    return QString::number(shownValue(*volumeRows[row].value));
+}
 } // namespace
 
 bool scaleToScreen(QFont &font, int widthDivisor, int points)
@@ -91,7 +97,7 @@ SystemControl::SystemControl(QWidget *parent)
     sliderMapper = new QSignalMapper;
     editMapper = new QSignalMapper;
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         editAt(row)->setValidator(plainValidator(*volumeRows[row].value, this));
         editAt(row)->setStyleSheet(pageEditStyle);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
@@ -139,7 +145,8 @@ void SystemControl::sendMaximum(int row)
     emit Max_VOL_Change(row);
 }
 
-// An edit that would put a power-on volume above its maximum is refused outright.
+// An edit that would put a power-on volume above its maximum is refused outright: nothing
+// is sent and the edit shows the stored value again, as a refresh does.
 void SystemControl::Edit_slot(int num)
 {
     if (!validRow(num))
@@ -150,7 +157,7 @@ void SystemControl::Edit_slot(int num)
     const int q = editAt(row.paired)->text().toInt();
     const bool breaksRule = isMaximumRow(num) ? v < q : v > q;
     if (breaksRule) {
-        editAt(num)->setText(QString::number(*row.value));
+        editAt(num)->setText(shownRowText(num));
     } else {
         *row.value = v;
         sliderAt(num)->setValue(v);
@@ -240,9 +247,8 @@ void SystemControl::refresh()
     refreshing = true;
     settingSlider = true;
     for (int row = 0; row < rowCount; ++row) {
-        const int shown = shownValue(*volumeRows[row].value);
-        sliderAt(row)->setValue(shown);
-        editAt(row)->setText(QString::number(shown));
+        sliderAt(row)->setValue(shownValue(*volumeRows[row].value));
+        editAt(row)->setText(shownRowText(row));
     }
     settingSlider = false;
     ui->widget_mute->setChecked(systemMute != 0);

@@ -64,7 +64,7 @@ Effect::Effect(QWidget *parent)
     ui->lineEdit_ECHO_LCUT->setValidator(hertzValidator(echoLowCut, this));
     ui->lineEdit_ECHO_HCUT->setValidator(kilohertzValidator(echoHighCut, this));
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
@@ -151,10 +151,6 @@ void Effect::moveHandle(int row)
 
 void Effect::Edit_slot(int num)
 {
-    // Clearing the focus below makes a focused edit report editingFinished once more;
-    // that nested call finds settingSlider set and must not send the value again.
-    if (settingSlider)
-        return;
     QScopedValueRollback<bool> guard(settingSlider, true);
     int value = 0;
     if (!editAt(num) || !readRow(num, &value))
@@ -166,6 +162,7 @@ void Effect::Edit_slot(int num)
     if (refreshing)
         return;
     sendParamFrame(this, FrameParam16, ModuleEffect, rowParameters[num], value);
+    // The entered text stands now: leaving the field enters nothing a second time.
     editAt(num)->clearFocus();
 }
 

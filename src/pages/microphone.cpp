@@ -39,7 +39,7 @@ Microphone::Microphone(QWidget *parent)
     ui->lineEdit_1->setValidator(plainValidator(micHCurve, this));
     ui->lineEdit_2->setValidator(hertzValidator(micLowCut, this));
     for (int row = 0; row < rowCount; ++row) {
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
@@ -107,10 +107,6 @@ void Microphone::sendRow(int row)
 
 void Microphone::Edit_slot(int num)
 {
-    // Clearing the focus below makes a focused edit report editingFinished once more;
-    // that nested call finds settingSlider set and must not send the value again.
-    if (settingSlider)
-        return;
     QScopedValueRollback<bool> guard(settingSlider, true);
     MyLineEdit *edit = editAt(num);
     if (!edit)
@@ -130,6 +126,7 @@ void Microphone::Edit_slot(int num)
     if (refreshing)
         return;
     sendRow(num);
+    // The entered text stands now: leaving the field enters nothing a second time.
     edit->clearFocus();
 }
 

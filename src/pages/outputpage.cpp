@@ -35,7 +35,7 @@ void OutputPage::setControls(const QVector<Row> &pageRows, SwitchButton *pageOnO
     sliderMapper = new QSignalMapper(this);
     editMapper = new QSignalMapper(this);
     for (int row = 0; row < rows.size(); ++row) {
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
         editAt(row)->setValidator(plainValidator(*rows[row].global, this));
     }
@@ -59,10 +59,6 @@ HSlider *OutputPage::sliderAt(int row) const
 // The edit keeps the text as typed.
 void OutputPage::Edit_slot(int num)
 {
-    // Clearing the focus below makes a focused edit report editingFinished once more;
-    // that nested call finds settingSlider set and must not send the value again.
-    if (settingSlider)
-        return;
     QScopedValueRollback<bool> guard(settingSlider, true);
     MyLineEdit *edit = editAt(num);
     int value = 0;
@@ -73,6 +69,7 @@ void OutputPage::Edit_slot(int num)
     if (refreshing)
         return;
     sendParamFrame(this, FrameParam, module, rows[num].parameter, value);
+    // The entered text stands now: leaving the field enters nothing a second time.
     edit->clearFocus();
 }
 

@@ -42,7 +42,7 @@ SubwooferOut::SubwooferOut(QWidget *parent)
     for (int row = 0; row < rowCount; ++row) {
         editAt(row)->setValidator(isCut(row) ? hertzValidator(*rowGlobals[row], this)
                                              : plainValidator(*rowGlobals[row], this));
-        signalMapperHelper.mapTypedTextFinished(editAt(row), editMapper, row);
+        signalMapperHelper.mapEditingFinished(editAt(row), editMapper, row);
         signalMapperHelper.mapSliderValueChanged(sliderAt(row), sliderMapper, row);
     }
     connect(editMapper, SIGNAL(mapped(int)), this, SLOT(Edit_slot(int)));
@@ -86,10 +86,6 @@ void SubwooferOut::moveHandle(int row)
 // A typed cut snaps to the unit's scale; a typed volume keeps its text.
 void SubwooferOut::Edit_slot(int num)
 {
-    // Clearing the focus below makes a focused edit report editingFinished once more;
-    // that nested call finds settingSlider set and must not send the value again.
-    if (settingSlider)
-        return;
     QScopedValueRollback<bool> guard(settingSlider, true);
     MyLineEdit *edit = editAt(num);
     if (!edit)
@@ -107,6 +103,7 @@ void SubwooferOut::Edit_slot(int num)
     if (refreshing)
         return;
     sendParamFrame(this, FrameParam, ModuleSub, rowParameters[num], *rowGlobals[num]);
+    // The entered text stands now: leaving the field enters nothing a second time.
     edit->clearFocus();
 }
 

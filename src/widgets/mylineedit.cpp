@@ -2,6 +2,7 @@
 
 #include "widgets/wheeldelta.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -22,11 +23,63 @@ const KeySignal navigationKeys[] = {
     { Qt::Key_PageUp, &MyLineEdit::keyPressPgUp },
     { Qt::Key_PageDown, &MyLineEdit::keyPressPgDn },
 };
+
+bool finishesEditing(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 } // namespace
 
+// Both connections are made before anyone else's, so that a listener of editingFinished
+// already finds the typed text taken.
 MyLineEdit::MyLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    connect(this, &QLineEdit::textChanged, this, &MyLineEdit::noteProgramText);
+    connect(this, &QLineEdit::editingFinished, this, &MyLineEdit::takeFinishedText);
+}
+
+// A change that leaves the text unmodified is the program's setText, or an undo back to
+// the text it set, unless Qt is finishing the edit: then it is the validator's fixup of
+// what the user typed.
+void MyLineEdit::noteProgramText()
+{
+    if (!finishing && !isModified())
+        standing = text();
+}
+
+// The fixup has run by now, so a setText from a listener is the program's again.
+void MyLineEdit::takeFinishedText()
+{
+    finishing = false;
+    if (!typed)
+        return;
+    typed = false;
+    setModified(false);
+    if (text() == standing)
+        return;
+    standing = text();
+    emit textEntered();
+}
+
+// A setText of the text already shown reports no change but ends the user's edit all
+// the same, so whether the user typed is read here, before any fixup can clear it.
+void MyLineEdit::beginFinishing()
+{
+    if (!isModified())
+        standing = text();
+    typed = isModified();
+    finishing = true;
+}
+
+// Qt did not finish a text its validator refuses, and a fixup may have changed a text
+// the user never touched: either way the text that stands comes back.
+void MyLineEdit::endFinishing()
+{
+    finishing = false;
+    typed = false;
+    if (text() != standing)
+        setText(standing);
 }
 
 void MyLineEdit::wheelEvent(QWheelEvent *event)
@@ -47,7 +100,13 @@ void MyLineEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (!finishesEditing(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    beginFinishing();
     QLineEdit::keyPressEvent(event);
+    endFinishing();
 }
 
 void MyLineEdit::focusInEvent(QFocusEvent *event)
@@ -57,10 +116,18 @@ void MyLineEdit::focusInEvent(QFocusEvent *event)
     emit InSelected();
 }
 
-// QLineEdit's handling emits editingFinished(), so listeners see it before OutSelected().
+// QLineEdit's handling emits editingFinished(), so listeners see it (and textEntered())
+// before OutSelected(). The edit's own context menu leaves the editing open, as it does
+// for QLineEdit.
 void MyLineEdit::focusOutEvent(QFocusEvent *event)
 {
     focused = false;
+    const QWidget *popup = QApplication::activePopupWidget();
+    const bool finishes = event->reason() != Qt::PopupFocusReason || !popup || popup->parentWidget() != this;
+    if (finishes)
+        beginFinishing();
     QLineEdit::focusOutEvent(event);
+    if (finishes)
+        endFinishing();
     emit OutSelected();
 }

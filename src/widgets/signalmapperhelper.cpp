@@ -28,23 +28,12 @@ void SignalMapperHelper::wire(QObject *sender, const char *signal, QSignalMapper
     QObject::connect(sender, signal, mapper, SLOT(map()));
 }
 
+// QLineEdit's own editingFinished comes on every focus-out and Return, typed or not, and
+// the validator's fixup marks a typed text as unmodified before it comes: only the edit,
+// which sees the whole key press or focus-out, can tell which text the user entered.
 void SignalMapperHelper::mapEditingFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const
 {
-    wireMember(edit, &QLineEdit::editingFinished, mapper, id);
-}
-
-// QLineEdit reports editingFinished on every focus-out and Return, typed or not, and the
-// program's own setText leaves a text unmodified. The flag is taken with the text, so
-// leaving the field after Return does not enter the same text a second time.
-void SignalMapperHelper::mapTypedTextFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const
-{
-    mapper->setMapping(edit, id);
-    QObject::connect(edit, &QLineEdit::editingFinished, mapper, [edit, mapper] {
-        if (!edit->isModified())
-            return;
-        edit->setModified(false);
-        mapper->map(edit);
-    });
+    wireMember(edit, &MyLineEdit::textEntered, mapper, id);
 }
 
 void SignalMapperHelper::mapDSliderValueChanged(DSlider *slider, QSignalMapper *mapper, int id) const

@@ -15,10 +15,9 @@ class SignalMapperHelper
 public:
     SignalMapperHelper() = default;
 
+    // A text the user typed and finished with Return or by leaving the edit, once;
+    // focus passing through the edit and the program's setText map nothing.
     void mapEditingFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const;
-    // As mapEditingFinished, but only for a text the user changed since the program last
-    // set it or since it was last taken; focus passing through the edit maps nothing.
-    void mapTypedTextFinished(MyLineEdit *edit, QSignalMapper *mapper, int id) const;
     void mapDSliderValueChanged(DSlider *slider, QSignalMapper *mapper, int id) const;
     void mapSliderValueChanged(QSlider *slider, QSignalMapper *mapper, int id) const;
     void mapDSliderKeyPressLeft(DSlider *slider, QSignalMapper *mapper, int id) const;

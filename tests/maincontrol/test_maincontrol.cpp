@@ -192,6 +192,74 @@ private slots:
         QCOMPARE(writes(*sent), (QList<Write> { paramWrite(columnModule[column], columnParameter[column], 50) }));
     }
 
+    // A unit that holds 200 for a volume has it read signed, -56, which no slider can
+    // show: a refused volume and one brought back from a mute show the nearest value
+    // the slider can, as a refresh does. The refusal sends nothing; the mute sends what
+    // the unit held.
+    void unshowableVolumeShowsNearest_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("byMute");
+        const char *names[3] = { "music", "microphone", "effect" };
+        for (int column = 0; column < 3; ++column) {
+            QTest::addRow("%s, 78 above a maximum of 76", names[column]) << column << false;
+            QTest::addRow("%s, mute and restore", names[column]) << column << true;
+        }
+    }
+    void unshowableVolumeShowsNearest()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, byMute);
+        const int m = columnModule[column];
+        const int p = columnParameter[column];
+        *columnVolume(column) = -56;
+        *columnMaximum(column) = 76;
+        panel->refresh();
+        QCOMPARE(panel->editAt(column)->text(), QStringLiteral("0"));
+        sent->clear();
+        if (byMute) {
+            pressMute(column);
+            pressMute(column);
+            QCOMPARE(writes(*sent), (QList<Write> { paramWrite(m, p, 0), paramWrite(m, p, 200) }));
+        } else {
+            enter(panel->editAt(column), QStringLiteral("78"));
+            QVERIFY(sent->isEmpty());
+        }
+        QCOMPARE(*columnVolume(column), -56);
+        QCOMPARE(panel->editAt(column)->text(), QStringLiteral("0"));
+        QCOMPARE(panel->sliderAt(column)->value(), 0);
+    }
+
+    // A number past the validator's range is no volume yet: Return or leaving the edit
+    // puts back the volume that stands and sends nothing.
+    void unfinishedVolumePutBack_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("99, Return") << false;
+        QTest::newRow("99, leaving") << true;
+    }
+    void unfinishedVolumePutBack()
+    {
+        QFETCH(bool, leaving);
+        moveSlider(0, 35);
+        sent->clear();
+        QApplication::setActiveWindow(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        MyLineEdit *edit = panel->editAt(0);
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QCOMPARE(edit->text(), QStringLiteral("99"));
+        if (leaving)
+            panel->editAt(1)->setFocus();
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), QStringLiteral("35"));
+        checkColumn(0, 35);
+        QVERIFY(sent->isEmpty());
+    }
+
     // The slider goes back to the stored volume and that volume is sent again.
     void sliderAboveMaximumSnapsBack()
     {

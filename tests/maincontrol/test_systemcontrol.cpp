@@ -176,6 +176,38 @@ private slots:
         checkRow(row == 0 ? 3 : 0, row == 0 ? 40 : 60);
     }
 
+    // A refused row shows its stored value as a refresh does, the nearest value its
+    // slider can show, and sends nothing. The unit's 200 reads signed as -56.
+    void refusedRowShowsNearest_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("paired");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("microphone power-on -56, 79 above a maximum of 76") << 4 << -56 << 76 << "79" << "0";
+        QTest::newRow("music maximum 200, 30 below a power-on of 40") << 0 << 200 << 40 << "30" << "80";
+    }
+    void refusedRowShowsNearest()
+    {
+        QFETCH(int, row);
+        QFETCH(int, stored);
+        QFETCH(int, paired);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const int pairedRow = row < 3 ? row + 3 : row - 3;
+        *rowValue(row) = stored;
+        *rowValue(pairedRow) = paired;
+        load(musicMaxVolume, musicPowerOnVolume);
+        QCOMPARE(dialog->editAt(row)->text(), shown);
+        enter(dialog->editAt(row), typed);
+        QCOMPARE(*rowValue(row), stored);
+        QCOMPARE(dialog->editAt(row)->text(), shown);
+        QCOMPARE(dialog->sliderAt(row)->value(), shown.toInt());
+        QVERIFY(sent->isEmpty());
+        QVERIFY(maxChanged->isEmpty());
+    }
+
     // A maximum slider drags the power-on volume down with it; only the maximum is sent.
     void maximumSliderPullsPowerOn()
     {

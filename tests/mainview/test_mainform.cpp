@@ -23,7 +23,6 @@
 #include "widgets/mylineedit.h"
 
 #include <QGroupBox>
-#include <QScopeGuard>
 #include <QPointer>
 #include <QIntValidator>
 #include <QSlider>
@@ -317,7 +316,10 @@ std::function<void()> storingBand(float (EqChannelRecord::*field)[MaxBands], flo
 }
 
 // Every edit a user can reach. The hidden rows (microphone H_Curve, the reverb cuts) take
-// no focus and the music page's output limit edit is disabled.
+// no focus and the music page's output limit edit is disabled. A cut edit shows its unit,
+// which its validator refuses, so Qt itself finishes nothing there when the focus passes:
+// those rows guard that a validator which came to accept the shown text would still send
+// nothing.
 const QVector<EditCase> &editCases()
 {
     static const QVector<EditCase> cases = {
@@ -344,15 +346,15 @@ const QVector<EditCase> &editCases()
           "12", "subVolume", 12 },
         { "subwoofer microphone 200", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 3), storing(&subMicVolume, 200),
           "12", "subMicVolume", 12 },
-        { "subwoofer low cut 300", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 0), storing(&subLowCut, 300),
+        { "subwoofer low cut 300, shown text refused by its validator", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 0), storing(&subLowCut, 300),
           "301", "subLowCut", 205 },
         { "subwoofer high cut 300", ChannelSub, pageRow<SubwooferOut>(ChannelSub, 1), storing(&subHighCut, 300),
           "301", "subHighCut", 205 },
-        { "microphone low cut 9999", ChannelMic, pageRow<Microphone>(ChannelMic, 1), storing(&micLowCut, 9999),
+        { "microphone low cut 9999, shown text refused by its validator", ChannelMic, pageRow<Microphone>(ChannelMic, 1), storing(&micLowCut, 9999),
           "33", "micLowCut", 13 },
-        { "effect low cut 5000", ChannelEffect, pageRow<Effect>(ChannelEffect, 2), storing(&echoLowCut, 5000),
+        { "effect low cut 5000, shown text refused by its validator", ChannelEffect, pageRow<Effect>(ChannelEffect, 2), storing(&echoLowCut, 5000),
           "999", "echoLowCut", 471 },
-        { "effect high cut 5000", ChannelEffect, pageRow<Effect>(ChannelEffect, 3), storing(&echoHighCut, 5000),
+        { "effect high cut 5000, shown text refused by its validator", ChannelEffect, pageRow<Effect>(ChannelEffect, 3), storing(&echoHighCut, 5000),
           "12", "echoHighCut", 800 },
         { "band frequency 0 Hz", ChannelMusic, bandField(&BandWidgetTable::freqEdit),
           storingBand(&EqChannelRecord::freq, 0), "1000", "freq[0][0]", 1000 },
@@ -369,6 +371,36 @@ bool focusOn(QWidget *widget)
     widget->setFocus(Qt::TabFocusReason);
     return QTest::qWaitFor([widget] { return widget->hasFocus(); }, 2000);
 }
+
+// The edit of a case in its active window, after a refresh showed the store with the
+// case's unshowable value; a dialog it lies in is hidden again afterwards.
+class CaseEdit
+{
+public:
+    CaseEdit(const EditCase &c, MainView *view, QWidget *mainWindow)
+        : mainWindow(mainWindow)
+    {
+        c.storeUnshowable();
+        view->tabs()->setCurrentIndex(c.tab);
+        view->refreshCurrentPage();
+        edit = c.edit(view);
+        top = edit->window();
+        top->show();
+        QApplication::setActiveWindow(top);
+    }
+    ~CaseEdit()
+    {
+        if (top != mainWindow)
+            top->hide();
+    }
+    bool ready() const { return edit->isEnabled() && QTest::qWaitForWindowActive(top); }
+
+    MyLineEdit *edit = nullptr;
+
+private:
+    QWidget *top = nullptr;
+    QWidget *mainWindow;
+};
 } // namespace
 
 // The channel tabs inside the main window: chart edits, the EQ buttons, and the
@@ -648,19 +680,9 @@ private slots:
     {
         QFETCH(int, entry);
         const EditCase &c = editCases().at(entry);
-        c.storeUnshowable();
-        showTab(c.tab);
-        view->refreshCurrentPage();
-        MyLineEdit *edit = c.edit(view);
-        QVERIFY(edit && edit->isEnabled());
-        QWidget *top = edit->window();
-        top->show();
-        QApplication::setActiveWindow(top);
-        QVERIFY(QTest::qWaitForWindowActive(top));
-        const auto hideDialog = qScopeGuard([top, this] {
-            if (top != window)
-                top->hide();
-        });
+        const CaseEdit caseEdit(c, view, window);
+        QVERIFY(caseEdit.ready());
+        MyLineEdit *edit = caseEdit.edit;
         const StoreValues before;
         const AllWrites writes { window, view->controlPanel()->systemDialog() };
         const QString shown = edit->text();
@@ -686,6 +708,51 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Tab);
         edit->clearFocus();
         QCOMPARE(writes.frames().size(), 1);
+    }
+
+    // A number the edit's validator holds as unfinished (outside its range, with no more
+    // digits than its top) sends nothing, and Return or leaving the edit puts back what
+    // a refresh shows, here the nearest value to one the edit cannot show.
+    void unfinishedTextIsPutBack_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("leaving");
+        for (int i = 0; i < editCases().size(); ++i) {
+            // The band editor's fields take any text.
+            if (QByteArray(editCases().at(i).name).startsWith("band "))
+                continue;
+            QTest::addRow("%s, Return", editCases().at(i).name) << i << false;
+            QTest::addRow("%s, leaving", editCases().at(i).name) << i << true;
+        }
+    }
+    void unfinishedTextIsPutBack()
+    {
+        QFETCH(int, entry);
+        QFETCH(bool, leaving);
+        const EditCase &c = editCases().at(entry);
+        const CaseEdit caseEdit(c, view, window);
+        QVERIFY(caseEdit.ready());
+        MyLineEdit *edit = caseEdit.edit;
+        const auto *validator = qobject_cast<const QIntValidator *>(edit->validator());
+        QVERIFY(validator);
+        QString unfinished = QString::number(validator->top() + 1);
+        int cursor = 0;
+        QCOMPARE(validator->validate(unfinished, cursor), QValidator::Intermediate);
+        const StoreValues before;
+        const AllWrites writes { window, view->controlPanel()->systemDialog() };
+        const QString shown = edit->text();
+
+        QVERIFY(focusOn(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, unfinished);
+        QCOMPARE(edit->text(), unfinished);
+        QTest::keyClick(edit, leaving ? Qt::Key_Tab : Qt::Key_Return);
+        QCOMPARE(edit->text(), shown);
+        QTRY_COMPARE(edit->hasFocus(), !leaving);
+        edit->clearFocus();
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(writes.frames(), QList<QByteArray>());
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
     }
 
     // The range table and the controls agree: each value the table holds is shown by a

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedLayout>
+#include <QValidator>
 #include <QtTest>
 
 // The control tables of every page: each control writes its store global and sends
@@ -28,6 +30,8 @@ private slots:
     void editRejectsIncompleteInput_data();
     void editRejectsIncompleteInput();
     void editLosesFocusAfterSending();
+    void typedTextTidiedByTheValidator_data();
+    void typedTextTidiedByTheValidator();
     void sliderStepsSendEachValue();
     void selectionButtons_data();
     void selectionButtons();
@@ -266,36 +270,106 @@ void TestPages::editRejectsIncompleteInput()
 
     const int before = *storeGlobal(global);
     MyLineEdit *e = pages->child<MyLineEdit>(page, edit);
+    pages->refresh(page);
+    const QString shown = e->text();
     e->clear();
     QTest::keyClicks(e, typed);
     QTest::keyClick(e, Qt::Key_Return);
     QCOMPARE(*storeGlobal(global), before);
     QVERIFY(pages->writes().isEmpty());
+    QCOMPARE(e->text(), shown);
 }
 
-// An out-of-range number keeps the focus and sends nothing; once mended it is sent
-// and the edit gives up the focus.
+// An out-of-range number is put back and sends nothing, and the edit keeps the focus
+// for another try; a number in range is sent and the edit gives up the focus.
 void TestPages::editLosesFocusAfterSending()
 {
     pages->window.show();
     QApplication::setActiveWindow(&pages->window);
     QVERIFY(QTest::qWaitForWindowActive(&pages->window));
     MyLineEdit *e = pages->child<MyLineEdit>("centre", "lineEdit_1");
+    pages->refresh("centre");
     e->setFocus();
     QVERIFY(e->hasFocus());
-    e->clear();
+    e->selectAll();
     QTest::keyClicks(e, "81");
     QTest::keyClick(e, Qt::Key_Return);
     QVERIFY(e->hasFocus());
+    QCOMPARE(e->text(), QStringLiteral("0"));
     QVERIFY(pages->writes().isEmpty());
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, "0");
+    e->selectAll();
+    QTest::keyClicks(e, "80");
     QTest::keyClick(e, Qt::Key_Return);
     QVERIFY(!e->hasFocus());
     QCOMPARE(centreMusicVolume, 80);
     const auto writes = pages->writes();
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes.at(0).second.toHex().toUpper(), QByteArray(HDR "04" "060250" "58"));
+}
+
+void TestPages::typedTextTidiedByTheValidator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tidied");
+    QTest::addColumn<bool>("leaving");
+    const struct
+    {
+        const char *name;
+        QLocale locale;
+        const char *typed;
+        const char *tidied;
+    } locales[] = {
+        { "English", QLocale(QLocale::English, QLocale::UnitedStates), "10,00", "1,000" },
+        { "Chinese", QLocale(QLocale::Chinese, QLocale::China), "10,00", "1,000" },
+        { "German", QLocale(QLocale::German, QLocale::Germany), "10.00", "1.000" },
+    };
+    for (const auto &l : locales) {
+        QTest::addRow("%s, Return", l.name) << l.locale << l.typed << l.tidied << false;
+        QTest::addRow("%s, Tab", l.name) << l.locale << l.typed << l.tidied << true;
+    }
+}
+
+// A number with its group separator in the wrong place is tidied by the validator when
+// the user finishes it; the tidied number is what the user entered, stored and sent once.
+void TestPages::typedTextTidiedByTheValidator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, tidied);
+    QFETCH(bool, leaving);
+
+    // A validator reads the default locale as it is when the page makes it.
+    const QLocale previous;
+    QLocale::setDefault(locale);
+    const auto restoreLocale = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    MyLineEdit *e = pages->child<MyLineEdit>("effect", "lineEdit_ECHO_LCUT");
+    QCOMPARE(e->validator()->locale(), locale);
+    QString tidiedByValidator = typed;
+    e->validator()->fixup(tidiedByValidator);
+    QCOMPARE(tidiedByValidator, tidied);
+    pages->window.show();
+    QApplication::setActiveWindow(&pages->window);
+    QVERIFY(QTest::qWaitForWindowActive(&pages->window));
+    pages->refresh("effect");
+    e->setFocus();
+    QVERIFY(e->hasFocus());
+
+    e->selectAll();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, leaving ? Qt::Key_Tab : Qt::Key_Return);
+    const int index = hzToIndex(1000);
+    QCOMPARE(echoLowCut, index);
+    QCOMPARE(e->text(), QString::number(indexToHz(index)) + QStringLiteral("Hz"));
+    QTRY_VERIFY(!e->hasFocus());
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+    e->clearFocus();
+    const auto writes = pages->writes();
+    QCOMPARE(writes.size(), 1);
+    const QByteArray frame = QByteArray::fromHex(HDR "05" "0404") + char(index >> 8) + char(index & 0xFF)
+        + char((4 + 4 + (index >> 8) + (index & 0xFF)) & 0xFF);
+    QCOMPARE(writes.at(0).second.toHex().toUpper(), frame.toHex().toUpper());
 }
 
 // A slider moved by keys sends one frame per value it passes, each with that value.

@@ -35,12 +35,28 @@ private:
     }
 
 private slots:
+    // The constructor sets up its message as setPrompt does, buttons included; a type
+    // that is no kind opens as an error. The owners build it as an error.
+    void constructedAsOwnersBuildIt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("error, as the owners build it") << int(PromptError) << "error1.png" << QStringList { "确定" };
+        QTest::newRow("device") << int(PromptDevice) << "devices1.png" << QStringList { "确定" };
+        QTest::newRow("error with cancel") << int(PromptErrorCancel) << "error1.png" << QStringList { "确定", "取消" };
+        QTest::newRow("no kind") << 7 << "error1.png" << QStringList { "确定" };
+    }
     void constructedAsOwnersBuildIt()
     {
-        PromptDialog d(QStringLiteral("错误提示"), QStringLiteral("错误文本"), PromptError);
+        QFETCH(int, type);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, buttons);
+        PromptDialog d(QStringLiteral("错误提示"), QStringLiteral("错误文本"), type);
         QCOMPARE(d.windowTitle(), QStringLiteral("错误提示"));
         QCOMPARE(label(d)->text(), QStringLiteral("错误文本"));
-        QVERIFY(picture(d).contains(QLatin1String("error1.png")));
+        QVERIFY2(this->picture(d).contains(picture), qPrintable(this->picture(d)));
+        QCOMPARE(buttonsShown(d), buttons);
         QCOMPARE(d.size(), QSize(404, 123));
         QCOMPARE(d.minimumSize(), d.maximumSize());
         QVERIFY(label(d)->wordWrap());

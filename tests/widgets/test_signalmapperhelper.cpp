@@ -5,6 +5,7 @@
 #include "widgettestutil.h"
 
 #include <QAction>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalMapper>
@@ -44,10 +45,17 @@ struct Controls
     }
 
     void focus(QWidget *widget) { widget->setFocus(); }
-    void key(QWidget *widget, Qt::Key key)
+    void key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         focus(widget);
-        QTest::keyClick(widget, key);
+        QTest::keyClick(widget, key, modifiers);
+    }
+    // Over the whole text, as the user types a new value.
+    void type(QLineEdit *widget, const QString &text)
+    {
+        focus(widget);
+        widget->selectAll();
+        QTest::keyClicks(widget, text);
     }
 };
 
@@ -67,7 +75,7 @@ const QVector<MapperCase> &mapperCases()
     static const QVector<MapperCase> cases = {
         { "mapEditingFinished",
           [](Controls &c, const SignalMapperHelper &h, QSignalMapper *m, int id) { h.mapEditingFinished(c.edit, m, id); },
-          [](Controls &c) { c.key(c.edit, Qt::Key_Return); } },
+          [](Controls &c) { c.type(c.edit, QStringLiteral("5")); c.key(c.edit, Qt::Key_Return); } },
         { "mapDSliderValueChanged",
           [](Controls &c, const SignalMapperHelper &h, QSignalMapper *m, int id) { h.mapDSliderValueChanged(c.dslider, m, id); },
           [](Controls &c) { wheel(c.dslider, 120); } },
@@ -139,6 +147,64 @@ const QVector<MapperCase> &mapperCases()
     return cases;
 }
 
+// What the user and the program do to an edit that shows "500" under a 20..1001
+// validator, how often the typed text is entered, and what the edit shows at the end.
+struct TypedCase
+{
+    const char *name;
+    Fire act;
+    int entered;
+    const char *shown;
+};
+
+const QVector<TypedCase> &typedCases()
+{
+    static const QVector<TypedCase> cases = {
+        { "focus passing through", [](Controls &c) { c.focus(c.edit); c.key(c.edit, Qt::Key_Tab); }, 0, "500" },
+        { "Return on the shown text", [](Controls &c) { c.key(c.edit, Qt::Key_Return); }, 0, "500" },
+        { "typed, Return twice",
+          [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Return); },
+          1, "700" },
+        { "typed, then Tab", [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Tab); }, 1, "700" },
+        { "typed, Return, then Tab",
+          [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Tab); },
+          1, "700" },
+        { "typed, then the program's setText",
+          [](Controls &c) { c.type(c.edit, "700"); c.edit->setText("600"); c.key(c.edit, Qt::Key_Return); }, 0, "600" },
+        // No textChanged for this one: the text is the same, only the edit's mark goes.
+        { "typed, then the program's setText of that text",
+          [](Controls &c) { c.type(c.edit, "700"); c.edit->setText("700"); c.key(c.edit, Qt::Key_Tab); }, 0, "700" },
+        { "the shown text typed again",
+          [](Controls &c) { c.type(c.edit, "500"); c.key(c.edit, Qt::Key_Return); }, 0, "500" },
+        { "fixup on Return", [](Controls &c) { c.type(c.edit, "10,00"); c.key(c.edit, Qt::Key_Return); }, 1, "1,000" },
+        { "fixup on leaving", [](Controls &c) { c.type(c.edit, "10,00"); c.key(c.edit, Qt::Key_Tab); }, 1, "1,000" },
+        { "fixup of the program's text",
+          [](Controls &c) { c.edit->setText("10,00"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Tab); },
+          0, "10,00" },
+        { "undo back to the shown text",
+          [](Controls &c) {
+              c.type(c.edit, "700");
+              c.key(c.edit, Qt::Key_Z, Qt::ControlModifier);
+              c.key(c.edit, Qt::Key_Return);
+          },
+          0, "500" },
+        { "unfinished text on Return", [](Controls &c) { c.type(c.edit, "5"); c.key(c.edit, Qt::Key_Return); }, 0, "500" },
+        { "unfinished text on leaving", [](Controls &c) { c.type(c.edit, "5"); c.key(c.edit, Qt::Key_Tab); }, 0, "500" },
+        { "emptied text on leaving",
+          [](Controls &c) { c.type(c.edit, ""); c.key(c.edit, Qt::Key_Backspace); c.key(c.edit, Qt::Key_Tab); },
+          0, "500" },
+        { "unfinished text after an entry",
+          [](Controls &c) {
+              c.type(c.edit, "700");
+              c.key(c.edit, Qt::Key_Return);
+              c.type(c.edit, "5");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "700" },
+    };
+    return cases;
+}
+
 QList<int> idsOf(const QSignalSpy &spy)
 {
     QList<int> ids;
@@ -155,6 +221,9 @@ class TestSignalMapperHelper : public QObject
 private slots:
     void memberDeliversId_data();
     void memberDeliversId();
+    void typedTextEnteredOnce_data();
+    void typedTextEnteredOnce();
+    void listenerRewritesEnteredText();
     void oneControlManyMappers();
     void registeringTwice();
 };
@@ -189,6 +258,69 @@ void TestSignalMapperHelper::memberDeliversId()
     QCOMPARE(idsOf(mapped), QList<int> { 17 });
 }
 
+void TestSignalMapperHelper::typedTextEnteredOnce_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < typedCases().size(); ++i)
+        QTest::newRow(typedCases()[i].name) << i;
+}
+
+// A text the user typed is entered once, as the validator's fixup left it, when the user
+// presses Return or leaves the edit; focus alone, the program's text and an undo back to
+// it enter nothing; a text the validator does not let through is put back.
+void TestSignalMapperHelper::typedTextEnteredOnce()
+{
+    QFETCH(int, index);
+    const TypedCase &typedCase = typedCases()[index];
+
+    Controls controls;
+    auto *validator = new QIntValidator(20, 1001, controls.edit);
+    validator->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    controls.edit->setValidator(validator);
+    controls.edit->setText(QStringLiteral("500"));
+    QVERIFY(showActive(&controls.window));
+    controls.focus(controls.other);
+    QSignalMapper mapper;
+    QSignalSpy mapped(&mapper, SIGNAL(mapped(int)));
+    signalMapperHelper.mapEditingFinished(controls.edit, &mapper, 3);
+
+    typedCase.act(controls);
+    const QList<int> entered = QVector<int>(typedCase.entered, 3).toList();
+    QCOMPARE(idsOf(mapped), entered);
+    QCOMPARE(controls.edit->text(), QString::fromLatin1(typedCase.shown));
+    // Leaving afterwards changes nothing more.
+    controls.focus(controls.other);
+    QCOMPARE(idsOf(mapped), entered);
+    QCOMPARE(controls.edit->text(), QString::fromLatin1(typedCase.shown));
+}
+
+// The pages rewrite an entered text in their own form and give up the focus: that text
+// stands, and leaving enters nothing more.
+void TestSignalMapperHelper::listenerRewritesEnteredText()
+{
+    Controls controls;
+    controls.edit->setValidator(new QIntValidator(20, 1001, controls.edit));
+    controls.edit->setText(QStringLiteral("500Hz"));
+    QVERIFY(showActive(&controls.window));
+    QSignalMapper mapper;
+    QSignalSpy mapped(&mapper, SIGNAL(mapped(int)));
+    signalMapperHelper.mapEditingFinished(controls.edit, &mapper, 1);
+    QObject::connect(&mapper, &QSignalMapper::mappedInt, [&controls] {
+        controls.edit->setText(controls.edit->text() + QStringLiteral("Hz"));
+        controls.edit->clearFocus();
+    });
+
+    controls.type(controls.edit, QStringLiteral("700"));
+    controls.key(controls.edit, Qt::Key_Return);
+    QCOMPARE(controls.edit->text(), QStringLiteral("700Hz"));
+    QVERIFY(!controls.edit->hasFocus());
+    controls.focus(controls.edit);
+    controls.key(controls.edit, Qt::Key_Return);
+    controls.focus(controls.other);
+    QCOMPARE(idsOf(mapped), QList<int> { 1 });
+    QCOMPARE(controls.edit->text(), QStringLiteral("700Hz"));
+}
+
 // The band editor registers each field with many mappers under the band index; each
 // mapper reports only its own signal.
 void TestSignalMapperHelper::oneControlManyMappers()
@@ -209,6 +341,7 @@ void TestSignalMapperHelper::oneControlManyMappers()
 
     controls.key(controls.edit, Qt::Key_Up);
     controls.key(controls.edit, Qt::Key_Up);
+    controls.type(controls.edit, QStringLiteral("5"));
     controls.key(controls.edit, Qt::Key_Return);
     QCOMPARE(idsOf(inIds), QList<int> { 4 });
     QCOMPARE(idsOf(upIds), (QList<int> { 4, 4 }));
