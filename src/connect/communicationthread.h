@@ -39,6 +39,8 @@ public:
 
     // The serial port object (null before the first serial opening); it lives in the link thread.
     QSerialPort *port() const { return serialPort; }
+    // The network socket (null before the first network opening); it lives in the link thread.
+    QTcpSocket *socket() const { return tcpSocket; }
 
     // A link is open and frames are accepted. Written by the link thread only.
     std::atomic<bool> connected { false };

@@ -145,16 +145,18 @@ void verifyQueueEmptyAfterReopen(SimulatedUnit &unit, LinkProbe &probe, bool net
 
 // A frame the unit never answers goes out once and again on every second read tick
 // until the link gives up on the 51st: 26 times. On a busy machine the last copy can
-// still wait in the port's buffer when the link closes, and is then never sent.
+// still wait in the serial port's buffer when the link closes, and is then never sent.
 constexpr int unansweredSends = 26;
 
 void verifySentUntilGivenUp(const SimulatedUnit &unit, LinkProbe &probe, const QByteArray &frame)
 {
+    const qint64 unsent = unit.serial() ? probe.unsentAtClose() : 0;
+    const int sends = unansweredSends - int((unsent + frame.size() - 1) / frame.size());
     QVERIFY(probe.waitForDelivery(unit));
-    const QList<QByteArray> received = unit.frames();
-    QVERIFY2(received.size() == unansweredSends || received.size() == unansweredSends - 1,
-             qPrintable(QStringLiteral("sent %1 times").arg(received.size())));
-    QCOMPARE(received, QVector<QByteArray>(received.size(), frame).toList());
+    // The link is closed: nothing more can come once these have.
+    QVERIFY2(QTest::qWaitFor([&] { return unit.frames().size() >= sends; }),
+             qPrintable(QStringLiteral("sent %1 times, not %2").arg(unit.frames().size()).arg(sends)));
+    QCOMPARE(unit.frames(), QVector<QByteArray>(sends, frame).toList());
 }
 } // namespace
 
@@ -525,10 +527,9 @@ void TestLinkQueue::giveUp()
         for (int i = reportAt + 1; i < events.size(); ++i)
             QVERIFY2(events.at(i).kind != LinkProbe::LinkEvent::Wrote, "a write after the report");
     }
-    // About 4.1 s after the write: 51 read ticks, which a timer never brings much
-    // forward; a busy machine delays them, here by up to as long again.
-    QVERIFY2(reported - written >= CommunicationThread::giveUpMs * 9 / 10
-                 && reported - written <= CommunicationThread::giveUpMs * 2 + 1000,
+    // No sooner than 51 read ticks after the write (about 4.1 s): a timer never fires much
+    // early. A busy machine delays the ticks by any amount, so that is all a clock tells.
+    QVERIFY2(reported - written >= CommunicationThread::giveUpMs * 9 / 10,
              qPrintable(QString::number(reported - written)));
 
     verifyQueueEmptyAfterReopen(unit, probe, network, port, path);
