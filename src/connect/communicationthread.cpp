@@ -3,6 +3,7 @@
 #include "unitgreeting.h"
 
 #include "data/alldata.h"
+#include "data/uploadlayouts.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -43,6 +44,12 @@ constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
 
 constexpr char uploadBlockMark = 0x10;
+// The answers that begin 35 82 module parameter: four bytes, except the effect-mode
+// answer (its ten values follow) and the user-mode upload, counted at its longer size:
+// a shorter one then leaves a read undecided, which costs a repetition, never a block.
+constexpr quint8 answerMark[2] = { 0x35, 0x82 };
+constexpr int acknowledgementSize = 4;
+constexpr int effectModeAnswerSize = acknowledgementSize + 10;
 
 QMutex &listerMutex()
 {
@@ -86,16 +93,50 @@ bool sameParameter(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-// Where upload block k begins in data when it ends the read: its 10 k, the block's
-// length before the end. -1 when the read does not end in one. A block carries no
-// framing but its length, and the bytes 10 k can stand anywhere in the payload of
-// an earlier, longer block read in front of it; only the end of the read tells where
-// the awaited block starts, since the unit answers in order and nothing it sends
-// later than the block can be in the same read.
+// data[at] as an unsigned byte; -1 past either end.
+int byteAt(const QByteArray &data, int at)
+{
+    return at >= 0 && at < data.size() ? quint8(data.at(at)) : -1;
+}
+
+// How many bytes the unit's answer that starts at data[at] takes, as far as its first
+// bytes tell: an upload block its length, a 35 82 answer its size, a leading FF or a
+// byte that starts nothing (line noise) one.
+int answerSpan(const QByteArray &data, int at)
+{
+    const int first = byteAt(data, at);
+    const int second = byteAt(data, at + 1);
+    if (first == uploadBlockMark && second >= 1 && second <= UploadBlockCount)
+        return uploadBlockLength(second);
+    if (first == answerMark[0] && second == answerMark[1]) {
+        const int module = byteAt(data, at + 2);
+        if (module == ModuleModeRecall)
+            return UserModeUploadSize;
+        if (module == ModuleEffect && byteAt(data, at + 3) == EffectModeCommand)
+            return effectModeAnswerSize;
+        return acknowledgementSize;
+    }
+    return 1;
+}
+
+// Where upload block k begins in data: its 10 k, the block's length before the end.
+// -1 when the read does not end in one, or when that 10 k may lie inside an earlier
+// answer. A block carries no framing but its length, and its payload is the unit's
+// data: any two bytes of it can read 10 k. The unit answers in order and nothing it
+// sends later than the block can be in the same read, so the block ends the read;
+// and it is known to begin there only when what stands in front of it, walked from
+// the front answer by answer, ends exactly there. An answer that reaches past that
+// point (a late block alone in the read) leaves it undecided, and the read is dropped:
+// the request is repeated, and a unit that is only slow then answers it alone.
 int blockOffset(const QByteArray &data, int k)
 {
     const int at = data.size() - uploadBlockLength(k);
-    return at >= 0 && data.at(at) == uploadBlockMark && data.at(at + 1) == char(k) ? at : -1;
+    if (at < 0 || byteAt(data, at) != uploadBlockMark || byteAt(data, at + 1) != k)
+        return -1;
+    int walked = 0;
+    while (walked < at)
+        walked += answerSpan(data, walked);
+    return walked == at ? at : -1;
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
@@ -393,12 +434,10 @@ void CommunicationThread::timeSend()
     // A repetition was asked for on the last read tick; the answer to an earlier copy
     // may have come in since, and then the frame is done, not sent again.
     if (inFlightWritten && serialPort->bytesAvailable() > 0) {
-        // Exactly the bytes looked at are taken: an upload block is one only while it
-        // ends them, and bytes come in meanwhile.
-        const QByteArray arrived = serialPort->peek(serialPort->bytesAvailable());
-        if (answerOffset(arrived) >= 0) {
-            serialPort->read(arrived.size());
-            takeAnswer(arrived);
+        // The port's buffer grows only when this thread reads the port (its event loop
+        // or a wait), so the bytes looked at here are the ones readAll takes.
+        if (answerOffset(serialPort->peek(serialPort->bytesAvailable())) >= 0) {
+            takeAnswer(serialPort->readAll());
             return;
         }
     }

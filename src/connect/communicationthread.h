@@ -39,6 +39,8 @@ public:
 
     // The serial port object (null before the first serial opening); it lives in the link thread.
     QSerialPort *port() const { return serialPort; }
+    // The network socket (null before the first network opening); it lives in the link thread.
+    QTcpSocket *socket() const { return tcpSocket; }
 
     // A link is open and frames are accepted. Written by the link thread only.
     std::atomic<bool> connected { false };
@@ -53,8 +55,8 @@ signals:
     // -1/-11 serial/network frame given up, 404 serial port lost.
     void CommunicationCheckout(int num);
     // One accepted answer of the unit, from where its expected acknowledgement begins
-    // (an upload block: the whole block that ends the read): bytes read in front of it
-    // (line noise, a late answer to an earlier frame) are left out.
+    // (an upload block: the whole block that ends the read, where it is known to begin):
+    // bytes read in front of it (line noise, a late answer to an earlier frame) are left out.
     void ReadyRead(QByteArray);
     // Answers reportPending with the caller's token and a PendingState.
     void Pending(int token, int state);

@@ -13,6 +13,7 @@ class TestLinkOpen : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void serialOpen_data();
     void serialOpen();
     void secondCandidateGreetedWhenFirstSilent();
@@ -31,6 +32,7 @@ private:
         QTest::qWait(50);
     }
     static int greetingsRead(SimulatedUnit &unit, LinkProbe &probe);
+    static void verifyGreetedUntilAnswered(const LinkProbe &probe, int openings);
 };
 
 namespace {
@@ -53,6 +55,30 @@ int TestLinkOpen::greetingsRead(SimulatedUnit &unit, LinkProbe &probe)
     return probe.waitForAnswers(answers + 1) ? unit.greetings() : -1;
 }
 
+// The link greets until it reads the unit's answer, and not once more: each opening
+// that succeeded by a greeting read one answer, and no greeting followed it.
+void TestLinkOpen::verifyGreetedUntilAnswered(const LinkProbe &probe, int openings)
+{
+    QCOMPARE(probe.greetingAnswersRead(), openings);
+    const QStringList late = probe.greetingsAfterAnswer();
+    QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
+}
+
+// A session on each kind of link first: the link makes its port and its socket on their
+// first openings, and the probe watches the greetings on them from then on.
+void TestLinkOpen::initTestCase()
+{
+    SimulatedUnit serial;
+    SimulatedUnit network;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(serial.startSerial()));
+    probe.close();
+    QVERIFY(probe.openNetwork(network.startNetwork()));
+    probe.close();
+    QVERIFY(LinkProbe::link()->port());
+    QVERIFY(LinkProbe::link()->socket());
+}
+
 void TestLinkOpen::serialOpen_data()
 {
     QTest::addColumn<bool>("listed");
@@ -60,13 +86,18 @@ void TestLinkOpen::serialOpen_data()
     QTest::addColumn<bool>("silent");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("greetings");
+    QTest::addColumn<int>("lateMs");
 
     // Greeted until it answers: once, or again while the answer is late.
-    QTest::newRow("greeted") << true << "USB-SERIAL CH341" << false << 2 << 1;
-    QTest::newRow("no port") << false << "USB-SERIAL CH341" << false << -2 << 0;
-    QTest::newRow("silent port") << true << "USB-SERIAL CH341" << true << -2 << 5;
-    QTest::newRow("lower-case ch341") << true << "USB-SERIAL ch341" << false << -2 << 0;
-    QTest::newRow("other adapter") << true << "USB Serial Port" << false << -2 << 0;
+    QTest::newRow("greeted") << true << "USB-SERIAL CH341" << false << 2 << 1 << 0;
+    // The answer comes after the first wait, so the link greets again before it reads
+    // the answer: a resend. A busy machine can start that wait late enough to catch the
+    // answer, so only one greeting is certain.
+    QTest::newRow("greeted again while the answer is late") << true << "USB-SERIAL CH341" << false << 2 << 1 << 300;
+    QTest::newRow("no port") << false << "USB-SERIAL CH341" << false << -2 << 0 << 0;
+    QTest::newRow("silent port") << true << "USB-SERIAL CH341" << true << -2 << 5 << 0;
+    QTest::newRow("lower-case ch341") << true << "USB-SERIAL ch341" << false << -2 << 0 << 0;
+    QTest::newRow("other adapter") << true << "USB Serial Port" << false << -2 << 0 << 0;
 }
 
 void TestLinkOpen::serialOpen()
@@ -76,12 +107,16 @@ void TestLinkOpen::serialOpen()
     QFETCH(bool, silent);
     QFETCH(int, code);
     QFETCH(int, greetings);
+    QFETCH(int, lateMs);
 
     SimulatedUnit unit;
     LinkProbe probe;
     const QString path = unit.startSerial();
     QVERIFY(!path.isEmpty());
-    unit.setSilent(silent);
+    UnitFaults faults;
+    faults.silent = silent;
+    faults.lateMs = lateMs;
+    unit.setFaults(faults);
     LinkProbe::setPorts(listed ? QList<SerialPortListing> { { path, description } }
                                : QList<SerialPortListing>());
 
@@ -92,10 +127,13 @@ void TestLinkOpen::serialOpen()
     QCOMPARE(LinkProbe::link()->connected.load(), code == 2);
     QCOMPARE(LinkProbe::link()->linkType.load(), code == 2 ? 1 : 0);
     // Opening has ended either way: the greetings it sent are all on their way.
-    if (code == 2)
+    if (code == 2) {
+        verifyGreetedUntilAnswered(probe, 1);
         QVERIFY(greetingsRead(unit, probe) >= greetings);
-    else
+    } else {
         QTRY_COMPARE(unit.greetings(), greetings);
+        verifyGreetedUntilAnswered(probe, 0);
+    }
 }
 
 void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
@@ -117,6 +155,7 @@ void TestLinkOpen::secondCandidateGreetedWhenFirstSilent()
     // machine makes it longer, never shorter).
     QTRY_COMPARE(first.greetings(), 5);
     QVERIFY(second.greetings() >= 1);
+    verifyGreetedUntilAnswered(probe, 1);
     QVERIFY(probe.reports().first().time - started >= 5 * 200);
 
     // Frames now go to the second unit, and only once each while it answers in time.
@@ -172,6 +211,8 @@ void TestLinkOpen::hangUpDuringGreeting()
         QVERIFY(greetingsRead(good, probe) >= 1);
     else
         QCOMPARE(good.greetings(), 0);
+    // The warm-up session's opening is this probe's first.
+    verifyGreetedUntilAnswered(probe, secondPort ? 2 : 1);
 }
 
 void TestLinkOpen::reopenRequests()
@@ -181,6 +222,7 @@ void TestLinkOpen::reopenRequests()
     QVERIFY(probe.openSerial(unit.startSerial()));
     const int greeted = greetingsRead(unit, probe);
     QVERIFY(greeted >= 1);
+    verifyGreetedUntilAnswered(probe, 1);
 
     // An open port is reported again and left alone.
     probe.start(1);
@@ -188,6 +230,7 @@ void TestLinkOpen::reopenRequests()
     QCOMPARE(probe.codes(), (QList<int> { 2, 2 }));
     QCOMPARE(greetingsRead(unit, probe), greeted);
     QVERIFY(LinkProbe::link()->connected);
+    verifyGreetedUntilAnswered(probe, 1);
 
     // A forced reopening searches and greets again.
     probe.start(100);
@@ -195,6 +238,7 @@ void TestLinkOpen::reopenRequests()
     QCOMPARE(probe.codes(), (QList<int> { 2, 2, 2 }));
     QVERIFY(greetingsRead(unit, probe) > greeted);
     QCOMPARE(probe.answers().last().bytes, QByteArray::fromHex("35820206"));
+    verifyGreetedUntilAnswered(probe, 2);
 }
 
 void TestLinkOpen::unknownRequestChangesNothing()
@@ -216,6 +260,7 @@ void TestLinkOpen::unknownRequestChangesNothing()
     probe.start(0);
     settle();
     QCOMPARE(probe.codes(), QList<int> { 2 });
+    verifyGreetedUntilAnswered(probe, 1);
     QVERIFY(LinkProbe::link()->connected);
     QCOMPARE(LinkProbe::link()->linkType.load(), 1);
     QCOMPARE(greetingsRead(unit, probe), greeted);
@@ -231,6 +276,7 @@ void TestLinkOpen::networkOpen()
     QCOMPARE(LinkProbe::link()->linkType.load(), 2);
     QVERIFY(LinkProbe::link()->connected);
     QVERIFY(unit.greetings() >= 1);
+    verifyGreetedUntilAnswered(probe, 1);
 
     const QByteArray frame = buildFrame(FrameParam, ModuleMic, 7, 30, -1, -1, -1, -1, -1);
     probe.write(buildExpected(1, AckParam, ModuleMic, 7), frame);
@@ -268,6 +314,7 @@ void TestLinkOpen::networkFailure()
     QCOMPARE(probe.codes(), QList<int> { -3 });
     QVERIFY(!LinkProbe::link()->connected);
     QTRY_COMPARE(unit.greetings(), listening ? 5 : 0);
+    verifyGreetedUntilAnswered(probe, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkOpen)

@@ -19,6 +19,8 @@ private slots:
     void acknowledgementAfterLeadingBytes();
     void uploadBlockInOneChunk_data();
     void uploadBlockInOneChunk();
+    void lateAnswerAloneBeforeBlock_data();
+    void lateAnswerAloneBeforeBlock();
     void uploadBlockSplitIsNeverAccepted();
     void streamOfWrites_data();
     void streamOfWrites();
@@ -94,6 +96,24 @@ QList<QByteArray> distinctRuns(const QList<QByteArray> &frames)
     return runs;
 }
 
+// The bytes an image fills with a pattern of its own, so that every block differs
+// from its expected acknowledgement's filler and from the factory settings.
+UnitParameterImage patternedImage()
+{
+    UnitParameterImage image;
+    for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
+        image.setByte(i, (i * 37 + 11) & 0xFF);
+    return image;
+}
+
+// bytes with 10 k at offset at, as the unit's data can hold anywhere.
+QByteArray withBlockMark(QByteArray bytes, int at, int k)
+{
+    bytes[at] = char(0x10);
+    bytes[at + 1] = char(k);
+    return bytes;
+}
+
 // One answered exchange, as every link session begins with (the host-online frame):
 // it leaves the pacing at its normal delay whatever an earlier session left behind.
 void exchangeOnce(SimulatedUnit &unit, LinkProbe &probe)
@@ -125,16 +145,18 @@ void verifyQueueEmptyAfterReopen(SimulatedUnit &unit, LinkProbe &probe, bool net
 
 // A frame the unit never answers goes out once and again on every second read tick
 // until the link gives up on the 51st: 26 times. On a busy machine the last copy can
-// still wait in the port's buffer when the link closes, and is then never sent.
+// still wait in the serial port's buffer when the link closes, and is then never sent.
 constexpr int unansweredSends = 26;
 
 void verifySentUntilGivenUp(const SimulatedUnit &unit, LinkProbe &probe, const QByteArray &frame)
 {
+    const qint64 unsent = unit.serial() ? probe.unsentAtClose() : 0;
+    const int sends = unansweredSends - int((unsent + frame.size() - 1) / frame.size());
     QVERIFY(probe.waitForDelivery(unit));
-    const QList<QByteArray> received = unit.frames();
-    QVERIFY2(received.size() == unansweredSends || received.size() == unansweredSends - 1,
-             qPrintable(QStringLiteral("sent %1 times").arg(received.size())));
-    QCOMPARE(received, QVector<QByteArray>(received.size(), frame).toList());
+    // The link is closed: nothing more can come once these have.
+    QVERIFY2(QTest::qWaitFor([&] { return unit.frames().size() >= sends; }),
+             qPrintable(QStringLiteral("sent %1 times, not %2").arg(unit.frames().size()).arg(sends)));
+    QCOMPARE(unit.frames(), QVector<QByteArray>(sends, frame).toList());
 }
 } // namespace
 
@@ -260,6 +282,15 @@ void TestLinkQueue::uploadBlockInOneChunk_data()
     QTest::newRow("block 1 behind a late copy of itself") << 1 << 0 << QByteArray() << 1;
     // The late block's payload holds 10 02 with more than block 2's length behind it.
     QTest::newRow("block 2 behind a late block 1 holding 10 02") << 2 << 0 << QByteArray() << 1;
+    // Late answers longer than an acknowledgement, holding 10 5 near their end: taken
+    // for four bytes, their rest would read as the start of a block reaching past block 5.
+    const UnitParameterImage factory;
+    const QByteArray effectAnswer = factory.effectModeAnswer(0);
+    QTest::newRow("block 5 behind an effect-mode answer holding 10 05")
+        << 5 << 0 << withBlockMark(effectAnswer, effectAnswer.size() - 2, 5) << 0;
+    const QByteArray userMode = factory.userModeUpload(3);
+    QTest::newRow("block 5 behind a user-mode upload holding 10 05")
+        << 5 << 1 << withBlockMark(userMode, userMode.size() - 20, 5) << 0;
 }
 
 // A block is known by 10 k and its length; its payload is never compared, and it is
@@ -273,9 +304,7 @@ void TestLinkQueue::uploadBlockInOneChunk()
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
-    UnitParameterImage image;
-    for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
-        image.setByte(i, (i * 37 + 11) & 0xFF);
+    UnitParameterImage image = patternedImage();
     UnitFaults faults;
     faults.leadingFF = leadingFF;
     faults.blockPrefix = prefix;
@@ -295,6 +324,54 @@ void TestLinkQueue::uploadBlockInOneChunk()
     QCOMPARE(block.toHex(' '), image.uploadBlock(k).toHex(' '));
     QVERIFY(block.mid(2) != buildExpected(k, AckBlock, -1, -1).mid(2));
     QCOMPARE(probe.codes(), QList<int> { 2 });
+}
+
+// A late copy of an earlier answer alone in a read, holding 10 k exactly block k's
+// length before its end, as a block that ends the read would begin: it begins none,
+// since the late answer reaches past that point. It is dropped, the request repeated,
+// and the awaited block, alone in a later read, is the one answer handed over.
+void TestLinkQueue::lateAnswerAloneBeforeBlock_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QByteArray>("late");
+    const UnitParameterImage image = patternedImage();
+    const auto holdingMark = [](const QByteArray &late, int k) {
+        return withBlockMark(late, late.size() - uploadBlockLength(k), k);
+    };
+    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2);
+    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5);
+    // A factory reset's follow-up: the recalled mode's upload, then block 5.
+    QTest::newRow("late user-mode upload, then block 5") << 5 << holdingMark(image.userModeUpload(2), 5);
+}
+
+void TestLinkQueue::lateAnswerAloneBeforeBlock()
+{
+    QFETCH(int, k);
+    QFETCH(QByteArray, late);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = patternedImage();
+    unit.setImage(image);
+    unit.setSilent(true);
+
+    probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
+    QVERIFY(unit.waitForFrames(1));
+    unit.sendRaw(late);
+    // The link repeats its request only after a read tick and a look at what came in:
+    // by the second repetition after the late answer, it has had that answer alone
+    // (unless it took it for the block, and then repeats nothing).
+    const int sent = unit.frames().size();
+    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
+    unit.setSilent(false);
+
+    QVERIFY(probe.waitForAnswers(1));
+    QVERIFY(probe.waitForIdle());
+    QCOMPARE(probe.answers().size(), 1);
+    QCOMPARE(probe.answers().first().bytes.toHex(' '), image.uploadBlock(k).toHex(' '));
+    QVERIFY(probe.codes().isEmpty());
+    QVERIFY(LinkProbe::link()->connected);
 }
 
 void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
@@ -450,10 +527,9 @@ void TestLinkQueue::giveUp()
         for (int i = reportAt + 1; i < events.size(); ++i)
             QVERIFY2(events.at(i).kind != LinkProbe::LinkEvent::Wrote, "a write after the report");
     }
-    // About 4.1 s after the write: 51 read ticks, which a timer never brings much
-    // forward; a busy machine delays them, here by up to as long again.
-    QVERIFY2(reported - written >= CommunicationThread::giveUpMs * 9 / 10
-                 && reported - written <= CommunicationThread::giveUpMs * 2 + 1000,
+    // No sooner than 51 read ticks after the write (about 4.1 s): a timer never fires much
+    // early. A busy machine delays the ticks by any amount, so that is all a clock tells.
+    QVERIFY2(reported - written >= CommunicationThread::giveUpMs * 9 / 10,
              qPrintable(QString::number(reported - written)));
 
     verifyQueueEmptyAfterReopen(unit, probe, network, port, path);

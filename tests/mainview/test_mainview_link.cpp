@@ -1,5 +1,6 @@
 #include "viewfixture.h"
 
+#include "data/parameterimage.h"
 #include "eq/bandwidgettable.h"
 #include "form1.h"
 #include "mainform.h"
@@ -578,6 +579,43 @@ private slots:
         QCOMPARE(unit->count(modeRecall(currentMode).frame), 0);
         QCOMPARE(unit->distinctFrames().mid(1), frames({ hostOnline(), blockRequest(1), blockRequest(2),
                                                          blockRequest(3), blockRequest(4), blockRequest(5) }));
+        QVERIFY(!busyFlag);
+    }
+
+    // A unit that answers block requests late answers each block twice, and the second
+    // copy can come alone while the next block is awaited. Here the values put 10 02 in
+    // block 1 and 10 05 in block 4 where the next block would begin if it ended such a
+    // read: the connection completes all the same, with the store holding the unit's values.
+    void lateBlocksHoldingTheNextBlockMark()
+    {
+        UnitParameterImage image = unitImage();
+        image.setByte(67, 0x01);  // centre band 2 at 434 Hz: scale index 01 10
+        image.setByte(68, 0x10);
+        image.setByte(69, 2);     // subLowCut
+        image.setByte(205, 0x10); // block 4 bytes 13 and 14
+        image.setByte(206, 0x05);
+        unit->setImage(image);
+        UnitFaults faults;
+        faults.lateMs = 150;
+        unit->setFaults(faults);
+
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        QCOMPARE(shown.text, QStringLiteral("     设备连接完成！"));
+        QCOMPARE(subLowCut, 2);
+        QCOMPARE(eqChannels[ChannelCentre].freq[2], 434.0f);
+        // The store's download image (behind the frame's header, FE and 13) against the
+        // unit's, but for what block 4 carries: the panel keeps none of it (filler in the image).
+        const QByteArray stored = buildFullDownload().mid(frameHeader.size() + 2);
+        const QByteArray held = unit->image().bytes();
+        const int block4First = 194;
+        const int block4End = block4First + uploadBlockLength(4) - 2;
+        QStringList differing;
+        for (int i = 0; i < held.size(); ++i) {
+            if ((i < block4First || i >= block4End) && stored.at(i) != held.at(i))
+                differing << QStringLiteral("%1: %2 %3").arg(i).arg(quint8(stored.at(i))).arg(quint8(held.at(i)));
+        }
+        QVERIFY2(differing.isEmpty(), qPrintable(QStringLiteral("offset: store unit; ") + differing.join(QStringLiteral(", "))));
         QVERIFY(!busyFlag);
     }
 };

@@ -3,9 +3,11 @@
 #include "simulatedunit.h"
 #include "unitlogentry.h"
 
+#include "connect/unitgreeting.h"
 #include "data/alldata.h"
 
 #include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
@@ -26,11 +28,11 @@ LinkProbe::LinkProbe()
         recordEvent(LinkEvent::Answered);
         ++emittedCount;
     }, Qt::DirectConnection);
-    connect(l, &CommunicationThread::CommunicationCheckout, this, [this](int num) {
-        // The link makes its port on its first serial opening, and reports it open
-        // before it sends any frame there.
-        if (num == 2)
-            watchPort();
+    connect(l, &CommunicationThread::CommunicationCheckout, this, [this] {
+        greetingOpeningReported();
+        // The link makes its port and its socket on their first openings, and reports
+        // each opening before it sends any frame there.
+        watchPort();
         recordEvent(LinkEvent::Reported);
         ++emittedCount;
     }, Qt::DirectConnection);
@@ -66,6 +68,10 @@ void LinkProbe::useLoopback(quint16 port)
 
 void LinkProbe::start(int request)
 {
+    {
+        QMutexLocker locker(&eventMutex);
+        openingStarted = true;
+    }
     emit CommunicationStart(request);
 }
 
@@ -104,10 +110,21 @@ bool LinkProbe::openNetwork(quint16 port)
 void LinkProbe::watchPort()
 {
     QMutexLocker locker(&eventMutex);
+    QTcpSocket *socket = link()->socket();
+    if (socket && watchedSocket != socket) {
+        watchedSocket = socket;
+        watchGreetings(socket, networkGreetingAnswer);
+    }
     QSerialPort *port = link()->port();
     if (!port || watchedPort == port)
         return;
     watchedPort = port;
+    watchGreetings(port, serialGreetingAnswer);
+    // Closing drops what the port has not written yet.
+    connect(port, &QIODevice::aboutToClose, this, [this, port] {
+        QMutexLocker locker(&eventMutex);
+        unsentAtLastClose = port->bytesToWrite();
+    }, Qt::DirectConnection);
     // Emitted in the link thread once bytes have left for the line, each write told
     // before the next one leaves. The link greets one byte at a time and every frame is
     // longer: a greeting starts a new session, whose frames are counted from there on,
@@ -121,6 +138,58 @@ void LinkProbe::watchPort()
         events.clear();
         writtenFrameBytes = 0;
     }, Qt::DirectConnection);
+}
+
+// The link greets with write, waitForReadyRead and readAll. The device puts bytes in its
+// buffer only in its read notification, which emits readyRead: when the buffer then
+// starts with the greeting answer, readAll follows at once and takes it. From there to
+// the report, a greeting written shows as the device's bytes to write growing, or as a
+// bytesWritten emission when a wait sends it; nothing else is written meanwhile.
+void LinkProbe::watchGreetings(QIODevice *device, const char (&answer)[2])
+{
+    const QByteArray expected(answer, 2);
+    connect(device, &QIODevice::readyRead, this, [this, device, expected] {
+        QMutexLocker locker(&eventMutex);
+        if (!openingStarted || greetingAnsweredOn || device->peek(expected.size()) != expected)
+            return;
+        greetingAnsweredOn = device;
+        unwrittenAtAnswer = device->bytesToWrite();
+        ++answersRead;
+    }, Qt::DirectConnection);
+    connect(device, &QIODevice::bytesWritten, this, [this, device](qint64 bytes) {
+        QMutexLocker locker(&eventMutex);
+        if (greetingAnsweredOn == device)
+            lateGreetings.append(QStringLiteral("%1 bytes written after the greeting answer was read").arg(bytes));
+    }, Qt::DirectConnection);
+}
+
+void LinkProbe::greetingOpeningReported()
+{
+    QMutexLocker locker(&eventMutex);
+    if (greetingAnsweredOn && greetingAnsweredOn->bytesToWrite() > unwrittenAtAnswer) {
+        lateGreetings.append(QStringLiteral("%1 bytes queued after the greeting answer was read")
+                                 .arg(greetingAnsweredOn->bytesToWrite() - unwrittenAtAnswer));
+    }
+    greetingAnsweredOn = nullptr;
+    openingStarted = false;
+}
+
+int LinkProbe::greetingAnswersRead() const
+{
+    QMutexLocker locker(&eventMutex);
+    return answersRead;
+}
+
+QStringList LinkProbe::greetingsAfterAnswer() const
+{
+    QMutexLocker locker(&eventMutex);
+    return lateGreetings;
+}
+
+qint64 LinkProbe::unsentAtClose() const
+{
+    QMutexLocker locker(&eventMutex);
+    return unsentAtLastClose;
 }
 
 void LinkProbe::recordEvent(LinkEvent::Kind kind, qint64 written)

@@ -91,6 +91,18 @@ public:
     // made or the link last greeted a unit on the serial port (clear() leaves them alone).
     QList<LinkEvent> linkEvents() const;
 
+    // Greetings, seen in the link thread on the serial port and the network socket once
+    // the link has made them (a session before makes them): how many openings this probe
+    // started read the unit's greeting answer; and, one line each, every greeting the
+    // link wrote after it read that answer, before it reported the opening. A greeting
+    // written while the answer was still unread (the answer was late) is a resend and
+    // correct; one written after is a fault.
+    int greetingAnswersRead() const;
+    QStringList greetingsAfterAnswer() const;
+    // Bytes the link's serial port still held unwritten when the link last closed it:
+    // they never reach the unit.
+    qint64 unsentAtClose() const;
+
     // Serial: waits until the unit has read every frame byte the probe saw the link write
     // to it, so that no copy of a frame sent before is still on its way; false on timeout.
     // On the network it returns true at once.
@@ -130,6 +142,8 @@ private slots:
 
 private:
     void watchPort();
+    void watchGreetings(QIODevice *device, const char (&answer)[2]);
+    void greetingOpeningReported();
     void recordEvent(LinkEvent::Kind kind, qint64 written = 0);
     qint64 frameBytesWritten() const;
 
@@ -140,4 +154,13 @@ private:
     QList<LinkEvent> events;
     qint64 writtenFrameBytes = 0;
     QPointer<QSerialPort> watchedPort;
+    QPointer<QIODevice> watchedSocket;
+    // The greeting watch: set from start() until the link reports; where and when the
+    // greeting answer was about to be read, and what the watch found.
+    bool openingStarted = false;
+    QIODevice *greetingAnsweredOn = nullptr;
+    qint64 unwrittenAtAnswer = 0;
+    int answersRead = 0;
+    QStringList lateGreetings;
+    qint64 unsentAtLastClose = 0;
 };
