@@ -84,6 +84,7 @@ MainControl::MainControl(QWidget *parent)
     systemControl->setModal(true);
     connect(systemControl, SIGNAL(ChangeLanguage(int)), this, SIGNAL(ChangeLanguage(int)));
     connect(systemControl, SIGNAL(Max_VOL_Change(int)), this, SLOT(Max_VOL_Change(int)));
+    connect(systemControl, &SystemControl::factoryResetRequested, this, &MainControl::factoryResetRequested);
 
     setFontSize();
 

@@ -71,6 +71,8 @@ signals:
     void modeRecallRequested(int index);
     // The user ends the link: the sign-off is on its way and the link closes shortly.
     void disconnectRequested();
+    // The user confirmed the factory reset in the settings dialog.
+    void factoryResetRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

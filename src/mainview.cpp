@@ -108,6 +108,7 @@ MainView::MainView(QWidget *parent)
     exchangeTimer->setSingleShot(true);
     connect(exchangeTimer, &QTimer::timeout, this, &MainView::exchangeTimedOut);
     connect(ui->widget_MainControl, &MainControl::modeRecallRequested, this, &MainView::loadUserMode);
+    connect(ui->widget_MainControl, &MainControl::factoryResetRequested, this, &MainView::startFactoryReset);
     // The link closes shortly after the sign-off, whether or not the unit confirms it.
     connect(ui->widget_MainControl, &MainControl::disconnectRequested, this, &MainView::endSession);
 }
@@ -276,22 +277,41 @@ void MainView::CommunicationPending(int token, int state)
     }
 }
 
-// A mode button: the unit is asked for the mode's parameters. Without a link the frame
-// is dropped and only the selection changes.
+// An exchange goes to the unit only in a session: once the user has signed off, the
+// link still open for the sign-off would carry a request whose answer nobody takes.
+bool MainView::linkCarriesExchange() const
+{
+    return sessionOpen && CommunicationThread::instance()->connected;
+}
+
+// A mode button: the unit is asked for the mode's parameters. Without a session only
+// the selection changes.
 void MainView::loadUserMode(int index)
 {
     if (index == currentMode && currentModeLoaded)
         return;
+    const bool recall = linkCarriesExchange();
     currentModeLoaded = true;
     currentMode = index;
     ui->widget_MainControl->highlightMode();
-    if (!CommunicationThread::instance()->connected) {
-        sendModeRecallFrame(this, currentMode);
+    if (!recall)
         return;
-    }
     busyFlag = true;
     wrongSizeUploads = 0;
     requestModeRecall();
+}
+
+// System Set's reset, confirmed by the user. The unit's confirmation starts the
+// follow-up that reads the restored parameters back; the panel stays busy until that
+// completes or fails, so no other exchange can take the link's requests meanwhile.
+void MainView::startFactoryReset()
+{
+    if (busyFlag || !linkCarriesExchange())
+        return;
+    busyFlag = true;
+    watchExchange();
+    emit CommunicationWrite(buildExpected(0, AckFactoryReset, -1, -1),
+                            buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
 }
 
 void MainView::requestBlock(int k)

@@ -66,6 +66,7 @@ private slots:
     void exchangeTimedOut();
     void CommunicationPending(int token, int state);
     void loadUserMode(int index);
+    void startFactoryReset();
 
 private:
     void addChannelForms();
@@ -80,6 +81,7 @@ private:
     void completeUpload();
     void failUserModeUpload();
     void failLink(int code);
+    bool linkCarriesExchange() const;
     void watchExchange();
     void endExchange();
     void endSession();
