@@ -227,6 +227,7 @@ void MainView::watchExchange()
 }
 
 // Nothing of the exchange may go out after this: its follow-up waits end with it.
+// Whether it completed or failed part-way, the panel then shows what the store holds.
 void MainView::endExchange()
 {
     ++exchangeToken;
@@ -236,6 +237,16 @@ void MainView::endExchange()
     busyFlag = false;
     exchangeTimer->stop();
     resetTimer->stop();
+    if (modeRecallOpen) {
+        modeRecallOpen = false;
+        currentMode = modeBeforeRecall;
+        currentModeLoaded = loadedBeforeRecall;
+        ui->widget_MainControl->highlightMode();
+    }
+    if (storeUnshown) {
+        storeUnshown = false;
+        refreshCurrentPage();
+    }
 }
 
 // Whatever the unit sends from now on answers something that is over.
@@ -291,6 +302,11 @@ void MainView::loadUserMode(int index)
     if (index == currentMode && currentModeLoaded)
         return;
     const bool recall = linkCarriesExchange();
+    if (recall) {
+        modeRecallOpen = true;
+        modeBeforeRecall = currentMode;
+        loadedBeforeRecall = currentModeLoaded;
+    }
     currentModeLoaded = true;
     currentMode = index;
     ui->widget_MainControl->highlightMode();
@@ -419,21 +435,21 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     wrongSizeUploads = 0;
     lastUpload = data;
     readUserModeUpload(data);
+    storeUnshown = true;
+    modeRecallOpen = false;
     if (resetPending) {
         requestBlock(5);
         return;
     }
     endExchange();
-    refreshCurrentPage();
     showPrompt(Message::UserModeLoaded);
 }
 
 // The link stays open: the unit answers, only not with a user mode the panel can read.
-// The store does not hold that mode, so its button may load it again.
+// The store still holds the mode from before the click, and the panel names that one.
 void MainView::failUserModeUpload()
 {
     endExchange();
-    currentModeLoaded = false;
     showPrompt(Message::UserModeUnreadable);
 }
 
@@ -443,6 +459,7 @@ void MainView::handleUploadBlock(const QByteArray &data)
     if (k < 1 || k > UploadBlockCount)
         return;
     readUploadBlock(k, data);
+    storeUnshown = true;
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else
@@ -453,7 +470,6 @@ void MainView::completeUpload()
 {
     const bool reset = resetPending;
     endExchange();
-    refreshCurrentPage();
     if (reset) {
         showPrompt(Message::FactoryResetDone);
         return;
