@@ -90,6 +90,7 @@ MainControl::MainControl(QWidget *parent)
     systemControl->setModal(true);
     connect(systemControl, SIGNAL(ChangeLanguage(int)), this, SIGNAL(ChangeLanguage(int)));
     connect(systemControl, SIGNAL(Max_VOL_Change(int)), this, SLOT(Max_VOL_Change(int)));
+    connect(systemControl, &SystemControl::factoryResetRequested, this, &MainControl::factoryResetRequested);
 
     setFontSize();
 
@@ -421,25 +422,24 @@ void MainControl::button_mode_slot(int index)
     emit modeRecallRequested(index);
 }
 
+// A save is no exchange: it leaves busyFlag to whoever holds it. The dialogs are modal,
+// so nothing can be started from the panel meanwhile, while an exchange under way can
+// end behind them and free the panel.
 void MainControl::on_pushButton_save_clicked()
 {
-    busyFlag = true;
     const QString name = QFileDialog::getSaveFileName(this, QLabel::tr("保存数据"), QStringLiteral("data"),
                                                       tr("Olvex Files(*.ov)"));
     if (!name.isEmpty())
         saveDataFile(name);
-    busyFlag = false;
 }
 
 void MainControl::saveDataFile(const QString &name)
 {
-    busyFlag = true;
     const QByteArray image = allDataToBytes();
     VDEBUG << "导出数据大小：" << image.size();
     if (!parameterFileSize(image.size())) {
         QMessageBox::information(this, QString(), QLabel::tr("数据保存中，出现未知错误!"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
-        busyFlag = false;
         return;
     }
     // Success is told only once the file is complete on disk; any failure says so and
@@ -449,30 +449,41 @@ void MainControl::saveDataFile(const QString &name)
         if (outcome.result == result)
             prompt->showMessage(outcome.message);
     }
-    busyFlag = false;
 }
 
+// A recall beside another exchange would have the unit's answers to that one stored
+// over the file, or the file downloaded over what that one is reading back: it is
+// refused, as the mode buttons are, and holds the panel busy while it runs.
 void MainControl::on_pushButton_outDevice_clicked()
 {
+    if (busyFlag)
+        return;
     busyFlag = true;
     const QString name = QFileDialog::getOpenFileName(this, QLabel::tr("打开数据"), QString(),
                                                       tr("Olvex Files(*.ov)"));
     if (!name.isEmpty())
-        recallDataFile(name);
+        downloadDataFile(name);
+    busyFlag = false;
+}
+
+void MainControl::recallDataFile(const QString &name)
+{
+    if (busyFlag)
+        return;
+    busyFlag = true;
+    downloadDataFile(name);
     busyFlag = false;
 }
 
 // The file is only read: a write-protected file recalls as well as any other, and a
 // name that does not exist is not created.
-void MainControl::recallDataFile(const QString &name)
+void MainControl::downloadDataFile(const QString &name)
 {
-    busyFlag = true;
     recallBuffer = readDataFile(name);
     if (!parameterFileSize(recallBuffer.size())) {
         QMessageBox::information(this, QString(), QLabel::tr("数据错误，请核对数据!"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
         recallBuffer.clear();
-        busyFlag = false;
         return;
     }
     // The store takes a copy: recallBuffer keeps the whole file until the next recall.
@@ -487,7 +498,6 @@ void MainControl::recallDataFile(const QString &name)
                             buildFrame(FrameFullDownload, -1, -1, -1, -1, -1, -1, -1, -1));
     emit refreshData();
     prompt->showMessage(Message::FileRecalled);
-    busyFlag = false;
 }
 
 void MainControl::on_pushButton_systemSet_clicked()

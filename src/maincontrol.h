@@ -56,9 +56,10 @@ public:
     SystemControl *systemDialog() const { return systemControl; }
 
     // Writes the store's parameter file to name; the save button asks for the name.
+    // It only reads the store, so it runs whatever exchange is under way.
     void saveDataFile(const QString &name);
     // Takes the parameter file name into the store and downloads it to the unit; the
-    // recall button asks for the name.
+    // recall button asks for the name. Refused while another exchange is under way.
     void recallDataFile(const QString &name);
 
 signals:
@@ -70,6 +71,8 @@ signals:
     void modeRecallRequested(int index);
     // The user ends the link: the sign-off is on its way and the link closes shortly.
     void disconnectRequested();
+    // The user confirmed the factory reset in the settings dialog.
+    void factoryResetRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -93,6 +96,7 @@ private:
     void showMuteGlyph(int column, bool soundOn);
     void setActionTexts();
     void setLinkLook(const QString &buttonStyle, const QString &text, const QString &textStyle);
+    void downloadDataFile(const QString &name);
     void showVolume(int column);
 
     SystemControl *systemControl;

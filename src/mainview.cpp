@@ -108,6 +108,7 @@ MainView::MainView(QWidget *parent)
     exchangeTimer->setSingleShot(true);
     connect(exchangeTimer, &QTimer::timeout, this, &MainView::exchangeTimedOut);
     connect(ui->widget_MainControl, &MainControl::modeRecallRequested, this, &MainView::loadUserMode);
+    connect(ui->widget_MainControl, &MainControl::factoryResetRequested, this, &MainView::startFactoryReset);
     // The link closes shortly after the sign-off, whether or not the unit confirms it.
     connect(ui->widget_MainControl, &MainControl::disconnectRequested, this, &MainView::endSession);
 }
@@ -226,6 +227,7 @@ void MainView::watchExchange()
 }
 
 // Nothing of the exchange may go out after this: its follow-up waits end with it.
+// Whether it completed or failed part-way, the panel then shows what the store holds.
 void MainView::endExchange()
 {
     ++exchangeToken;
@@ -235,6 +237,16 @@ void MainView::endExchange()
     busyFlag = false;
     exchangeTimer->stop();
     resetTimer->stop();
+    if (modeRecallOpen) {
+        modeRecallOpen = false;
+        currentMode = modeBeforeRecall;
+        currentModeLoaded = loadedBeforeRecall;
+        ui->widget_MainControl->highlightMode();
+    }
+    if (storeUnshown) {
+        storeUnshown = false;
+        refreshCurrentPage();
+    }
 }
 
 // Whatever the unit sends from now on answers something that is over.
@@ -276,22 +288,46 @@ void MainView::CommunicationPending(int token, int state)
     }
 }
 
-// A mode button: the unit is asked for the mode's parameters. Without a link the frame
-// is dropped and only the selection changes.
+// An exchange goes to the unit only in a session: once the user has signed off, the
+// link still open for the sign-off would carry a request whose answer nobody takes.
+bool MainView::linkCarriesExchange() const
+{
+    return sessionOpen && CommunicationThread::instance()->connected;
+}
+
+// A mode button: the unit is asked for the mode's parameters. Without a session only
+// the selection changes.
 void MainView::loadUserMode(int index)
 {
     if (index == currentMode && currentModeLoaded)
         return;
+    const bool recall = linkCarriesExchange();
+    if (recall) {
+        modeRecallOpen = true;
+        modeBeforeRecall = currentMode;
+        loadedBeforeRecall = currentModeLoaded;
+    }
     currentModeLoaded = true;
     currentMode = index;
     ui->widget_MainControl->highlightMode();
-    if (!CommunicationThread::instance()->connected) {
-        sendModeRecallFrame(this, currentMode);
+    if (!recall)
         return;
-    }
     busyFlag = true;
     wrongSizeUploads = 0;
     requestModeRecall();
+}
+
+// System Set's reset, confirmed by the user. The unit's confirmation starts the
+// follow-up that reads the restored parameters back; the panel stays busy until that
+// completes or fails, so no other exchange can take the link's requests meanwhile.
+void MainView::startFactoryReset()
+{
+    if (busyFlag || !linkCarriesExchange())
+        return;
+    busyFlag = true;
+    watchExchange();
+    emit CommunicationWrite(buildExpected(0, AckFactoryReset, -1, -1),
+                            buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
 }
 
 void MainView::requestBlock(int k)
@@ -399,21 +435,21 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     wrongSizeUploads = 0;
     lastUpload = data;
     readUserModeUpload(data);
+    storeUnshown = true;
+    modeRecallOpen = false;
     if (resetPending) {
         requestBlock(5);
         return;
     }
     endExchange();
-    refreshCurrentPage();
     showPrompt(Message::UserModeLoaded);
 }
 
 // The link stays open: the unit answers, only not with a user mode the panel can read.
-// The store does not hold that mode, so its button may load it again.
+// The store still holds the mode from before the click, and the panel names that one.
 void MainView::failUserModeUpload()
 {
     endExchange();
-    currentModeLoaded = false;
     showPrompt(Message::UserModeUnreadable);
 }
 
@@ -423,6 +459,7 @@ void MainView::handleUploadBlock(const QByteArray &data)
     if (k < 1 || k > UploadBlockCount)
         return;
     readUploadBlock(k, data);
+    storeUnshown = true;
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else
@@ -433,7 +470,6 @@ void MainView::completeUpload()
 {
     const bool reset = resetPending;
     endExchange();
-    refreshCurrentPage();
     if (reset) {
         showPrompt(Message::FactoryResetDone);
         return;

@@ -66,6 +66,7 @@ private slots:
     void exchangeTimedOut();
     void CommunicationPending(int token, int state);
     void loadUserMode(int index);
+    void startFactoryReset();
 
 private:
     void addChannelForms();
@@ -80,6 +81,7 @@ private:
     void completeUpload();
     void failUserModeUpload();
     void failLink(int code);
+    bool linkCarriesExchange() const;
     void watchExchange();
     void endExchange();
     void endSession();
@@ -103,6 +105,13 @@ private:
     int wrongSizeUploads = 0;
     // The store holds the parameters of currentMode: its button has nothing to load.
     bool currentModeLoaded = true;
+    // A mode button's recall has not taken its upload yet. Should it end without one,
+    // the store still holds modeBeforeRecall, and the panel names that mode again.
+    bool modeRecallOpen = false;
+    int modeBeforeRecall = 0;
+    bool loadedBeforeRecall = true;
+    // Uploads were stored that the visible tab and the panel do not show yet.
+    bool storeUnshown = false;
     // The link reported itself open and neither the user, the link nor the unit has
     // ended the session since. An upload that comes in after the end answers an
     // exchange that is over: it is not the unit's state for this panel any more.

@@ -229,14 +229,18 @@ void SystemControl::LockOnOffCheckedChanged_slot(bool checked)
         sendParamFrame(this, FrameParam, ModuleSystem, lockParameter, panelLock);
 }
 
+// The reset is an exchange of its own, the follow-up reading the restored parameters
+// back included: refused, as the mode buttons are, while another one is under way. The
+// confirmation runs an event loop of its own, so the panel is asked again after it.
 void SystemControl::on_pushButton_reset_clicked()
 {
-    if (refreshing)
+    if (refreshing || busyFlag)
         return;
     if (prompt->showMessage(Message::ConfirmFactoryReset) != 1)
         return;
-    emit CommunicationWrite(buildExpected(0, AckFactoryReset, -1, -1),
-                            buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
+    if (busyFlag)
+        return;
+    emit factoryResetRequested();
 }
 
 // The store's values are shown as they stand, a power-on volume above its maximum

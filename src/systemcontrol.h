@@ -46,6 +46,8 @@ signals:
     void CommunicationWrite(QByteArray expected, QByteArray frame);
     void ChangeLanguage(int num);
     void Max_VOL_Change(int num);
+    // The user confirmed the factory reset; the central view sends it.
+    void factoryResetRequested();
 
 private slots:
     void Edit_slot(int num);

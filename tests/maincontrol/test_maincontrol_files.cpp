@@ -54,12 +54,17 @@ private:
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
-    // Runs action, answering the modal it opens; false if it opened none. busyFlag
-    // must be held while the modal is open and be clear afterwards.
+    // A save only reads the store and leaves busyFlag to whoever holds it; a recall is an
+    // exchange and holds it while it runs.
+    enum class Busy { LeftAlone, Held };
+
+    // Runs action, answering the modal it opens; false if it opened none. Meanwhile
+    // busyFlag must be as busy says, and afterwards as the action found it.
     template<typename Answer>
-    bool withModal(Answer answer, const std::function<void()> &action)
+    bool withModal(Busy busy, Answer answer, const std::function<void()> &action)
     {
-        bool busyMeanwhile = false;
+        const bool found = busyFlag;
+        bool busyMeanwhile = !found;
         auto answered = answerNextModal([&](QWidget *modal) {
             busyMeanwhile = busyFlag;
             answer(modal);
@@ -68,8 +73,10 @@ private:
         if (!*answered)
             stopModalAnswers();
         else
-            QTest::qVerify(busyMeanwhile, "busyMeanwhile", "busyFlag held while the modal is open", __FILE__, __LINE__);
-        QTest::qVerify(!busyFlag, "!busyFlag", "busyFlag clear when the operation ends", __FILE__, __LINE__);
+            QTest::qVerify(busyMeanwhile == (busy == Busy::Held || found), "busyMeanwhile",
+                           "busyFlag while the modal is open", __FILE__, __LINE__);
+        QTest::qVerify(busyFlag == found, "busyFlag == found", "busyFlag as the operation found it", __FILE__,
+                       __LINE__);
         return *answered;
     }
 
@@ -101,9 +108,18 @@ private slots:
         delete dir;
     }
 
-    // Save replaces a longer file with exactly the 253 bytes of the store.
+    // Save replaces a longer file with exactly the 253 bytes of the store, also while
+    // another exchange is under way.
+    void saveWritesTheStore_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("panel free") << false;
+        QTest::newRow("exchange under way") << true;
+    }
     void saveWritesTheStore()
     {
+        QFETCH(bool, busy);
+        busyFlag = busy;
         musicVolume = 33;
         micVolume = 21;
         musicMaxVolume = 70;
@@ -111,7 +127,7 @@ private slots:
         const QString file = path(QStringLiteral("old.ov"));
         QVERIFY(writeFile(file, QByteArray(300, 'x')));
         Shown shown;
-        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
+        QVERIFY(withModal(Busy::LeftAlone, [&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
         QCOMPARE(shown.title, QStringLiteral("保存数据"));
         QCOMPARE(shown.text, QStringLiteral("数据保存完成"));
         const QByteArray saved = readFile(file);
@@ -159,7 +175,7 @@ private slots:
         Shown shown;
         {
             FileSizeLimit limit(sizeLimit);
-            QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
+            QVERIFY(withModal(Busy::LeftAlone, [&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
         }
         if (lockFolder)
             QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -178,7 +194,7 @@ private slots:
         QVERIFY(english.load(QStringLiteral(":/language/en.qm")));
         QCoreApplication::installTranslator(&english);
         Shown shown;
-        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); },
+        QVERIFY(withModal(Busy::LeftAlone, [&](QWidget *m) { answerPrompt(m, true, &shown); },
                           [&] { panel->saveDataFile(path(QStringLiteral("missing/a.ov"))); }));
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(shown.title, QStringLiteral("Save Data"));
@@ -197,7 +213,7 @@ private slots:
         eqChannels[ChannelMusic].gain[2] = 40;
         const QString file = path(QStringLiteral("round.ov"));
         Shown shown;
-        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
+        QVERIFY(withModal(Busy::LeftAlone, [&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->saveDataFile(file); }));
         const QByteArray saved = readFile(file);
 
         musicVolume = 1;
@@ -208,7 +224,7 @@ private slots:
         currentMode = 6;
         musicKey = 2;
         musicInput = 0;
-        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->recallDataFile(file); }));
+        QVERIFY(withModal(Busy::Held, [&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->recallDataFile(file); }));
         QCOMPARE(shown.title, QStringLiteral("从电脑调用"));
         QCOMPARE(shown.text, QStringLiteral("参数导入完成！"));
 
@@ -260,6 +276,7 @@ private slots:
 
         Shown shown;
         QVERIFY(withModal(
+            Busy::Held,
             [&](QWidget *m) {
                 if (accepted)
                     answerPrompt(m, true, &shown);
@@ -292,16 +309,33 @@ private slots:
         QVERIFY(writeFile(file, fileWith({ { micVolumeAt, 9 } })));
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
         Shown shown;
-        QVERIFY(withModal([&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->recallDataFile(file); }));
+        QVERIFY(withModal(Busy::Held, [&](QWidget *m) { answerPrompt(m, true, &shown); }, [&] { panel->recallDataFile(file); }));
         QCOMPARE(micVolume, 9);
 
         const QString missing = path(QStringLiteral("missing.ov"));
-        QVERIFY(withModal([&](QWidget *m) { answerMessageBox(m, &shown); }, [&] { panel->recallDataFile(missing); }));
+        QVERIFY(withModal(Busy::Held, [&](QWidget *m) { answerMessageBox(m, &shown); }, [&] { panel->recallDataFile(missing); }));
         QCOMPARE(shown.text, QStringLiteral("数据错误，请核对数据!"));
         QVERIFY(!QFile::exists(missing));
     }
 
+    // While another exchange is under way a recall is refused without a word: the file
+    // is not read, the store and the unit keep what they hold and the panel stays busy.
+    void recallRefusedWhileBusy()
+    {
+        const QString file = path(QStringLiteral("other.ov"));
+        QVERIFY(writeFile(file, fileWith({ { musicVolumeAt, 44 } })));
+        recallBuffer = QByteArray("left over");
+        busyFlag = true;
+        QVERIFY(!withModal(Busy::Held, [](QWidget *m) { qobject_cast<QDialog *>(m)->reject(); },
+                           [&] { panel->recallDataFile(file); }));
+        QCOMPARE(musicVolume, 0);
+        QCOMPARE(recallBuffer, QByteArray("left over"));
+        QVERIFY(sent->isEmpty());
+        QCOMPARE(refreshed->count(), 0);
+    }
+
     // The buttons ask for the name with the file dialogs; a cancelled dialog does nothing.
+    // While another exchange is under way the recall button asks nothing.
     void buttonsAskForTheName()
     {
         const QString file = path(QStringLiteral("picked.ov"));
@@ -324,15 +358,19 @@ private slots:
         QCOMPARE(readFile(file).size(), 253);
         QVERIFY(!busyFlag);
 
-        answered = answerNextModal([&](QWidget *modal) {
-            caption = modal->windowTitle();
-            qobject_cast<QDialog *>(modal)->reject();
-        });
-        busyFlag = true; // a mode load in progress: the recall ends it all the same
-        panel->findChild<QPushButton *>(QStringLiteral("pushButton_outDevice"))->click();
-        QVERIFY(*answered);
+        QPushButton *recall = panel->findChild<QPushButton *>(QStringLiteral("pushButton_outDevice"));
+        busyFlag = true; // a mode load in progress: the recall is not even asked for
+        QVERIFY(!withModal(Busy::Held, [](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); },
+                           [&] { recall->click(); }));
+        busyFlag = false;
+        QVERIFY(withModal(
+            Busy::Held,
+            [&](QWidget *modal) {
+                caption = modal->windowTitle();
+                qobject_cast<QDialog *>(modal)->reject();
+            },
+            [&] { recall->click(); }));
         QCOMPARE(caption, QStringLiteral("打开数据"));
-        QVERIFY(!busyFlag);
         QVERIFY(sent->isEmpty());
         QCOMPARE(refreshed->count(), 0);
     }

@@ -262,23 +262,45 @@ private slots:
         QVERIFY(sent->isEmpty());
     }
 
+    // The reset is asked of the central view once confirmed, which sends it; another
+    // exchange under way refuses it without asking, also one that started while the
+    // confirmation was up.
     void factoryReset_data()
     {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("OK") << true;
+        QTest::addColumn<bool>("busyBefore");
+        QTest::addColumn<bool>("busyOnceAsked");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("Cancel") << false << false << false << true << false;
+        QTest::newRow("OK") << true << false << false << true << true;
+        QTest::newRow("busy") << true << true << true << false << false;
+        QTest::newRow("busy once confirmed") << true << false << true << true << false;
     }
     void factoryReset()
     {
         QFETCH(bool, ok);
+        QFETCH(bool, busyBefore);
+        QFETCH(bool, busyOnceAsked);
+        QFETCH(bool, asked);
+        QFETCH(bool, requested);
+        QSignalSpy resets(dialog, &SystemControl::factoryResetRequested);
+        busyFlag = busyBefore;
         Shown shown;
-        auto answered = answerNextModal([&](QWidget *m) { answerPrompt(m, ok, &shown); });
+        auto answered = answerNextModal([&](QWidget *m) {
+            busyFlag = busyOnceAsked;
+            answerPrompt(m, ok, &shown);
+        });
         dialog->findChild<QPushButton *>(QStringLiteral("pushButton_reset"))->click();
-        QVERIFY(*answered);
-        QCOMPARE(shown.title, QStringLiteral("恢复出厂设置"));
-        QCOMPARE(shown.text, QStringLiteral("是否恢复出厂设置？"));
-        const Write reset { QByteArray::fromHex("358208FF"), QByteArray::fromHex("A5673539323803" "08FF07") };
-        QCOMPARE(writes(*sent), ok ? QList<Write> { reset } : QList<Write>());
+        stopModalAnswers();
+        QCOMPARE(*answered, asked);
+        if (asked) {
+            QCOMPARE(shown.title, QStringLiteral("恢复出厂设置"));
+            QCOMPARE(shown.text, QStringLiteral("是否恢复出厂设置？"));
+        }
+        QCOMPARE(resets.count(), requested ? 1 : 0);
+        QVERIFY(sent->isEmpty());
+        QCOMPARE(busyFlag, busyOnceAsked);
         QVERIFY(dialog->isVisible());
     }
 

@@ -486,8 +486,8 @@ private slots:
         QCOMPARE(watch.title(), QStringLiteral("连接完成！"));
     }
 
-    // A mode button without a link: the selection moves and the recall goes out (the link
-    // drops it); the current mode's button and every button while busy do nothing.
+    // A mode button without a link: the selection moves and nothing is sent, as no
+    // session could carry the recall; every button while busy does nothing.
     void modeButtonWithoutLink()
     {
         MainControl *panel = view->controlPanel();
@@ -498,17 +498,14 @@ private slots:
         QVERIFY(!busyFlag);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(panel->modeButton(i)->styleSheet(), i == 2 ? styleSelectedButton : styleNormalButton);
-        QCOMPARE(writes(), QList<Write> { modeRecall(2) });
-
-        panel->modeButton(2)->click();
-        QCOMPARE(writes().size(), 1);
+        QCOMPARE(writes(), QList<Write>());
+        QVERIFY(!exchangeTimer()->isActive());
 
         busyFlag = true;
         panel->modeButton(4)->click();
         QCOMPARE(currentMode, 2);
         QCOMPARE(panel->modeButton(4)->styleSheet(), styleNormalButton);
-        QCOMPARE(writes().size(), 1);
-        QVERIFY(!exchangeTimer()->isActive());
+        QCOMPARE(writes(), QList<Write>());
     }
 
     // However the exchange ends while a factory reset's follow-up waits, nothing more is

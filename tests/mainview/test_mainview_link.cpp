@@ -6,9 +6,13 @@
 #include "mainform.h"
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
+#include "systemcontrol.h"
 #include "widgets/mylineedit.h"
 
+#include <QFileDialog>
 #include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 
 using namespace ViewTest;
@@ -62,6 +66,10 @@ private:
     enum LateAnswer { ResetRecallAfterDisconnect, Block5AfterDisconnect, Block2AfterSignOff };
     // What happens in the link while this thread is held and the exchange timer runs out.
     enum Race { Answered, GivenUp, PortLost, IdleLink, ClosedLink };
+    // What the user starts while the connection waits part-way through its uploads.
+    enum WhileConnecting { SaveCancelled, FileRecallPicked, ResetConfirmed };
+    // How a mode recall ends without its upload.
+    enum RecallFault { Unreadable, RecallPortLost, RecallNoReply };
 
     QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
     QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
@@ -142,6 +150,49 @@ private:
         if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
             return false;
         *shown = { watch.title(), watch.text() };
+        return true;
+    }
+
+    // Clicks connect and silences the unit once it was asked for block k: the connection
+    // then waits part-way through its uploads, busy, until the unit answers again (well
+    // within the link's give-up) or the link fails. The view handles at most one more
+    // reply before the silence, so no later block than k + 1 is awaited.
+    bool connectStalledAt(int k)
+    {
+        connectButton(view)->click();
+        if (!QTest::qWaitFor([&] { return unit->count(blockRequest(k).frame) >= 1; }, exchangeTimeoutMs))
+            return false;
+        unit->setSilent(true);
+        return busyFlag && LinkProbe::link()->connected;
+    }
+
+    // System Set's factory reset button, as the user clicks it; a MessageLog confirms.
+    void clickReset()
+    {
+        view->controlPanel()->systemDialog()->findChild<QPushButton *>(QStringLiteral("pushButton_reset"))->click();
+    }
+
+    // The store as it would go to the unit against the unit's own parameters.
+    bool storeEqualsUnit() const
+    {
+        const QByteArray stored = buildFullDownload().mid(8);
+        const QByteArray held = unit->image().bytes();
+        if (stored == held)
+            return true;
+        qWarning() << "store" << stored.toHex(' ') << "\nunit " << held.toHex(' ');
+        return false;
+    }
+
+    // Whether the panel lights mode's button and no other.
+    bool highlighted(int mode) const
+    {
+        for (int i = 0; i < 8; ++i) {
+            const QString look = i == mode ? styleSelectedButton : styleNormalButton;
+            if (view->controlPanel()->modeButton(i)->styleSheet() != look) {
+                qWarning() << "button" << i << "lit against mode" << mode;
+                return false;
+            }
+        }
         return true;
     }
 
@@ -405,6 +456,293 @@ private slots:
         QVERIFY(started.isEmpty());
         QVERIFY(LinkProbe::link()->connected);
         QVERIFY(!busyFlag);
+    }
+
+    // What the user starts from the panel while the connection waits part-way through
+    // its uploads. Save runs and leaves the panel busy; a file recall and a factory
+    // reset are refused without a word. The power button does nothing meanwhile, and
+    // once the unit answers again the connection completes with the unit's values.
+    void actionsWhileConnecting_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("save, dialog cancelled") << int(SaveCancelled);
+        QTest::newRow("file recall") << int(FileRecallPicked);
+        QTest::newRow("factory reset") << int(ResetConfirmed);
+    }
+    void actionsWhileConnecting()
+    {
+        QFETCH(int, action);
+        // A file whose values differ from the unit's in every block.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("other.ov"));
+        eqChannels[ChannelMusic].gain[3] = 60;
+        eqChannels[ChannelMic].gain[0] = -40;
+        echoRevParams[0] = 4;
+        musicVolume = 50;
+        {
+            PromptWatch watch;
+            view->controlPanel()->saveDataFile(file);
+            QCOMPARE(watch.text(), QStringLiteral("数据保存完成"));
+        }
+        initData();
+
+        unit->setImage(unitImage());
+        MessageLog messages;
+        QVERIFY(connectStalledAt(2));
+        auto fileDialogAnswered = answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            if (action == FileRecallPicked) {
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+        });
+        if (action == SaveCancelled)
+            view->controlPanel()->findChild<QPushButton *>(QStringLiteral("pushButton_save"))->click();
+        else if (action == FileRecallPicked)
+            view->controlPanel()->findChild<QPushButton *>(QStringLiteral("pushButton_outDevice"))->click();
+        else
+            clickReset();
+        stopModalAnswers();
+        QCOMPARE(*fileDialogAnswered, action == SaveCancelled);
+        QVERIFY(busyFlag);
+        connectButton(view)->click();
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("请稍后......"));
+
+        unit->setSilent(false);
+        QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), QStringList { QStringLiteral("     设备连接完成！") });
+        QCOMPARE(unit->distinctFrames(), frames({ hostOnline(), blockRequest(1), blockRequest(2), blockRequest(3),
+                                                  blockRequest(4), blockRequest(5) }));
+        QVERIFY(storeEqualsUnit());
+        QCOMPARE(eqChannels[ChannelMusic].gain[3], -20.0f);
+        QVERIFY(LinkProbe::link()->connected);
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("已连接"));
+    }
+
+    // While a mode loads, System Set's factory reset is refused without being asked, and
+    // the view refuses a request that reaches it all the same: the recall alone reaches
+    // the unit and completes.
+    void resetRefusedDuringModeRecall()
+    {
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        unit->setUserMode(2, markedMode());
+        unit->clearLog();
+        view->controlPanel()->modeButton(2)->click();
+        QVERIFY(busyFlag);
+        clickReset();
+        emit view->controlPanel()->factoryResetRequested();
+        QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
+                                                 QStringLiteral("用户模式调用完成！") }));
+        QCOMPARE(unit->distinctFrames(), QList<QByteArray> { modeRecall(2).frame });
+        QCOMPARE(eqChannels[ChannelMusic].gain[0], 20.0f);
+        QVERIFY(!view->factoryResetPending());
+    }
+
+    // A confirmed factory reset holds the panel busy from its frame until its follow-up
+    // (the mode recall, then block 5) completes, so nothing else starts meanwhile. A
+    // unit that never confirms the reset is given up on by the link, and that ends it.
+    void resetHoldsBusyUntilFollowUp_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unit confirms") << false << QStringLiteral("成功恢复出厂设置！");
+        QTest::newRow("unit silent")
+            << true << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
+    }
+    void resetHoldsBusyUntilFollowUp()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, text);
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        const int mode = currentMode;
+        const Write reset { buildExpected(0, AckFactoryReset, -1, -1),
+                            buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1) };
+        unit->clearLog();
+        unit->setSilent(silent);
+        clickReset();
+        QVERIFY(busyFlag);
+        if (!silent) {
+            // The follow-up's recall went out; its upload and block 5 are still to come.
+            QVERIFY(QTest::qWaitFor([&] { return unit->count(modeRecall(mode).frame) >= 1; }, exchangeTimeoutMs));
+            QVERIFY(busyFlag);
+        }
+        view->controlPanel()->modeButton((mode + 1) % 8)->click();
+        QCOMPARE(currentMode, mode);
+
+        QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
+                                                 QStringLiteral("是否恢复出厂设置？"), text }));
+        const QList<QByteArray> sent = silent ? frames({ reset })
+                                              : frames({ reset, modeRecall(mode), blockRequest(5) });
+        QCOMPARE(unit->distinctFrames(), sent);
+        QCOMPARE(bool(LinkProbe::link()->connected), !silent);
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!exchangeTimer()->isActive());
+        QVERIFY(!resetTimer()->isActive());
+    }
+
+    // Between the user's sign-off and the link's close, a mode button only moves the
+    // selection and a confirmed factory reset does nothing, as without a link: nothing
+    // goes out over the closing link and the panel is never busy.
+    void actionsAfterSignOff_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("mode button") << false;
+        QTest::newRow("factory reset") << true;
+    }
+    void actionsAfterSignOff()
+    {
+        QFETCH(bool, reset);
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        const int mode = currentMode;
+        const int other = (mode + 3) % 8;
+        unit->clearLog();
+        QSignalSpy sent(view, &MainView::CommunicationWrite);
+        QSignalSpy sentBySettings(view->controlPanel()->systemDialog(), &SystemControl::CommunicationWrite);
+        connectButton(view)->click();
+        QVERIFY(LinkProbe::link()->connected);
+        if (reset)
+            clickReset();
+        else
+            view->controlPanel()->modeButton(other)->click();
+        QVERIFY(!busyFlag);
+        QCOMPARE(currentMode, reset ? mode : other);
+        QVERIFY(highlighted(currentMode));
+
+        QVERIFY(QTest::qWaitFor([] { return !LinkProbe::link()->connected; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(PanelTest::writes(sent), QList<Write>());
+        QCOMPARE(PanelTest::writes(sentBySettings), QList<Write>());
+        QCOMPARE(unit->distinctFrames(), frames({ hostOffline() }));
+        QCOMPARE(messages.count(), reset ? 2 : 1);
+        QVERIFY(!busyFlag);
+        QVERIFY(!exchangeTimer()->isActive());
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备已断开"));
+    }
+
+    // A connection that fails part-way leaves the store holding the blocks that came;
+    // the visible tab shows them, and nothing is sent for showing them.
+    void failedConnectionShowsStore_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("stallAt");
+        QTest::addColumn<bool>("portLost");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("adapter removed after block 1")
+            << int(ChannelMusic) << 2 << true << QStringLiteral("USB接口已断开！");
+        QTest::newRow("no reply after block 2")
+            << int(ChannelMic) << 3 << false
+            << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
+    }
+    void failedConnectionShowsStore()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, stallAt);
+        QFETCH(bool, portLost);
+        QFETCH(QString, text);
+        // The band the tab shows, stored by the block before stallAt.
+        const int band = tab == ChannelMusic ? 3 : 0;
+        const float stored = tab == ChannelMusic ? -20.0f : 10.0f;
+        const QString uploaded = tab == ChannelMusic ? QStringLiteral("-2.0dB") : QStringLiteral("1.0dB");
+        MyLineEdit *gain = bandWidgetTable.gainEdit(band, view->channelForm(tab)->bandEditor()->ui);
+        view->tabs()->setCurrentIndex(tab);
+        view->refreshCurrentPage();
+        QCOMPARE(gain->text(), QStringLiteral("0.0dB"));
+
+        MainForm *form = view->channelForm(tab);
+        QSignalSpy fromTab(form, &MainForm::CommunicationWrite);
+        QSignalSpy fromEditor(form->bandEditor(), &Form1::CommunicationWrite);
+        QSignalSpy fromPage(form->channelPage(), SIGNAL(CommunicationWrite(QByteArray,QByteArray)));
+        QSignalSpy fromPanel(view->controlPanel(), &MainControl::CommunicationWrite);
+        QVERIFY(fromPage.isValid());
+        unit->setImage(unitImage());
+        MessageLog messages;
+        QVERIFY(connectStalledAt(stallAt));
+        if (portLost)
+            probe->raisePortError(QSerialPort::ResourceError);
+        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 0; }, exchangeTimeoutMs));
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), QStringList { text });
+        QCOMPARE(eqChannels[tab].gain[band], stored);
+        QCOMPARE(gain->text(), uploaded);
+        QCOMPARE(view->controlPanel()->sliderAt(0)->value(), musicVolume);
+        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备未连接"));
+        QVERIFY(!busyFlag);
+        for (const QSignalSpy *spy : { &fromTab, &fromEditor, &fromPage, &fromPanel })
+            QCOMPARE(spy->count(), 0);
+        view->tabs()->setCurrentIndex(ChannelMusic);
+    }
+
+    // A mode recall that ends without its upload leaves the store holding the mode from
+    // before the click: the panel names that mode again, its button has nothing to load,
+    // and the failed mode's button loads it once the unit answers.
+    void failedModeRecallRestoresMode_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unreadable uploads") << int(Unreadable) << QStringLiteral("设备返回的用户模式数据有误，请重试！");
+        QTest::newRow("adapter removed") << int(RecallPortLost) << QStringLiteral("USB接口已断开！");
+        QTest::newRow("no reply")
+            << int(RecallNoReply) << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
+    }
+    void failedModeRecallRestoresMode()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        MessageLog messages;
+        QVERIFY(connectLogged(messages));
+        MainControl *panel = view->controlPanel();
+        const int mode = currentMode;
+        const int failed = (mode + 5) % 8;
+        QVERIFY(highlighted(mode));
+        unit->setUserMode(failed, markedMode());
+        UnitFaults faults;
+        faults.userModeSize = 150;
+        faults.silent = fault != Unreadable;
+        unit->setFaults(faults);
+        unit->clearLog();
+        panel->modeButton(failed)->click();
+        QVERIFY(busyFlag);
+        QCOMPARE(currentMode, failed);
+        if (fault == RecallPortLost) {
+            QVERIFY(unit->waitForFrames(1));
+            probe->raisePortError(QSerialPort::ResourceError);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 1; }, exchangeTimeoutMs));
+        QCOMPARE(messages.entries.last().text, text);
+        QCOMPARE(currentMode, mode);
+        QVERIFY(highlighted(mode));
+        QVERIFY(!busyFlag);
+        QCOMPARE(eqChannels[ChannelMusic].gain[0], 0.0f);
+
+        unit->setFaults(UnitFaults());
+        QSignalSpy asked(view, &MainView::CommunicationWrite);
+        panel->modeButton(mode)->click();
+        QCOMPARE(PanelTest::writes(asked), QList<Write>());
+        if (fault != Unreadable)
+            return;
+        panel->modeButton(failed)->click();
+        QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        QCOMPARE(messages.entries.last().text, QStringLiteral("用户模式调用完成！"));
+        QCOMPARE(currentMode, failed);
+        QVERIFY(highlighted(failed));
+        QCOMPARE(eqChannels[ChannelMusic].gain[0], 20.0f);
     }
 
     // The exchange timer runs out while the link has just emitted something this thread
