@@ -124,19 +124,31 @@ int answerSpan(const QByteArray &data, int at)
 // answer. A block carries no framing but its length, and its payload is the unit's
 // data: any two bytes of it can read 10 k. The unit answers in order and nothing it
 // sends later than the block can be in the same read, so the block ends the read;
-// and it is known to begin there only when what stands in front of it, walked from
-// the front answer by answer, ends exactly there. An answer that reaches past that
-// point (a late block alone in the read) leaves it undecided, and the read is dropped:
-// the request is repeated, and a unit that is only slow then answers it alone.
-int blockOffset(const QByteArray &data, int k)
+// and it is known to begin there only when what stands in front of it, walked answer
+// by answer from where the first whole answer of the read begins (from: the bytes an
+// answer begun in an earlier read still owes), ends exactly there. An answer that
+// reaches past that point (a late block alone in the read, or the rest of one) leaves
+// it undecided, and the read is dropped: the request is repeated, and a unit that is
+// only slow then answers it alone.
+int blockOffset(const QByteArray &data, int k, int from)
 {
     const int at = data.size() - uploadBlockLength(k);
     if (at < 0 || byteAt(data, at) != uploadBlockMark || byteAt(data, at + 1) != k)
         return -1;
-    int walked = 0;
+    int walked = from;
     while (walked < at)
         walked += answerSpan(data, walked);
     return walked == at ? at : -1;
+}
+
+// How many bytes of the last answer in data are still to come, walking from from as
+// blockOffset does: 0 when data ends where an answer ends.
+int unreadTail(const QByteArray &data, int from)
+{
+    int walked = from;
+    while (walked < data.size())
+        walked += answerSpan(data, walked);
+    return walked - data.size();
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
@@ -266,6 +278,8 @@ bool CommunicationThread::openNextPort()
     if (serialPort->isOpen())
         serialPort->close();
     portName = candidatePorts.takeFirst();
+    // A new line: nothing read from it can be the rest of an answer read before.
+    owedBytes = 0;
     serialPort->setPortName(portName);
     if (!serialPort->open(QIODevice::ReadWrite))
         return false;
@@ -294,6 +308,7 @@ bool CommunicationThread::NetworkInit()
         tcpSocket = new QTcpSocket;
     else if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
         tcpSocket->abort();
+    owedBytes = 0;
     tcpSocket->connectToHost(defaultHost, defaultPort.toUShort(), QIODevice::ReadWrite,
                              QAbstractSocket::AnyIPProtocol);
     bool up = false;
@@ -343,6 +358,7 @@ void CommunicationThread::Close()
         tcpSocket->abort();
     linkType = LinkNone;
     tick = 1;
+    owedBytes = 0;
     connected = false;
 }
 
@@ -392,7 +408,7 @@ void CommunicationThread::sendNext()
         // Whatever arrived while nothing was asked is stale by now. While a frame is
         // in flight nothing is dropped unread: its answer may be among it.
         if (!repeat)
-            serialPort->readAll();
+            owedBytes = unreadTail(serialPort->readAll(), owedBytes);
         if (!sendTimer->isActive())
             sendTimer->start(sendDelay);
     } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
@@ -473,6 +489,7 @@ bool CommunicationThread::takeAnswer(const QByteArray &data)
         return false;
     LINKDEBUG << "机器：" << debugHex(data);
     const int offset = answerOffset(data);
+    owedBytes = unreadTail(data, owedBytes);
     if (offset < 0)
         return false;
     acceptAnswer(data.mid(offset));
@@ -491,7 +508,7 @@ int CommunicationThread::answerOffset(const QByteArray &data) const
     // of its expected acknowledgement is never compared, not even to find it.
     for (int k = 1; k <= UploadBlockCount; ++k) {
         if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
-            return blockOffset(data, k);
+            return blockOffset(data, k, owedBytes);
     }
     return data.indexOf(expected);
 }

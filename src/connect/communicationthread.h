@@ -110,6 +110,9 @@ private:
     QByteArray frameInFlight;
     // The frame in flight has been on the wire at least once (serial).
     bool inFlightWritten = false;
+    // Bytes of an answer begun in a read before that have not been read yet: the next
+    // read begins inside that answer, and nothing there can start a block.
+    int owedBytes = 0;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;

@@ -334,20 +334,26 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock_data()
 {
     QTest::addColumn<int>("k");
     QTest::addColumn<QByteArray>("late");
+    QTest::addColumn<int>("splitAt"); // 0: the late answer comes in one read
     const UnitParameterImage image = patternedImage();
     const auto holdingMark = [](const QByteArray &late, int k) {
         return withBlockMark(late, late.size() - uploadBlockLength(k), k);
     };
-    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2);
-    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5);
+    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 0;
+    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 0;
     // A factory reset's follow-up: the recalled mode's upload, then block 5.
-    QTest::newRow("late user-mode upload, then block 5") << 5 << holdingMark(image.userModeUpload(2), 5);
+    QTest::newRow("late user-mode upload, then block 5") << 5 << holdingMark(image.userModeUpload(2), 5) << 0;
+    // The read tick falls while the late answer is on the line: its rest comes alone,
+    // and ends in the same 10 k the whole copy would.
+    QTest::newRow("late block 1 in two reads, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 50;
+    QTest::newRow("late block 4 in two reads, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 8;
 }
 
 void TestLinkQueue::lateAnswerAloneBeforeBlock()
 {
     QFETCH(int, k);
     QFETCH(QByteArray, late);
+    QFETCH(int, splitAt);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
@@ -358,12 +364,16 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
 
     probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
     QVERIFY(unit.waitForFrames(1));
-    unit.sendRaw(late);
     // The link repeats its request only after a read tick and a look at what came in:
-    // by the second repetition after the late answer, it has had that answer alone
-    // (unless it took it for the block, and then repeats nothing).
-    const int sent = unit.frames().size();
-    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
+    // by the second repetition after a part of the late answer, it has had that part
+    // alone (unless it took it for the block, and then repeats nothing).
+    const QList<QByteArray> parts = splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
+                                                : QList<QByteArray> { late };
+    for (const QByteArray &part : parts) {
+        unit.sendRaw(part);
+        const int sent = unit.frames().size();
+        QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
+    }
     unit.setSilent(false);
 
     QVERIFY(probe.waitForAnswers(1));
