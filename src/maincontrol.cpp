@@ -49,12 +49,6 @@ const MasterColumn masterColumns[columnCount] = {
     { &effectVolume, &effectMaxVolume, ModuleEffect, 0x1A },
 };
 
-// The edit text of a column's stored volume, as near to it as the slider can go.
-QString shownVolumeText(int column)
-{
-    return QString::number(shownValue(*masterColumns[column].volume));
-}
-
 bool validColumn(int column)
 {
     return column >= 0 && column < columnCount;
@@ -268,7 +262,7 @@ void MainControl::button_volume_slot(int num)
         remembered = *c.volume;
         *c.volume = 0;
     }
-    editAt(num)->setText(shownVolumeText(num));
+    editAt(num)->setText(shownText(*c.volume));
     sliderAt(num)->setValue(*c.volume);
     if (!refreshing)
         sendVolume(num);
@@ -302,7 +296,7 @@ void MainControl::Edit_slot(int num)
     const MasterColumn &c = masterColumns[num];
     const int v = editAt(num)->text().toInt();
     if (*c.maximum < v) {
-        editAt(num)->setText(shownVolumeText(num));
+        editAt(num)->setText(shownText(*c.volume));
         return;
     }
     showMuteGlyph(num, v != 0);

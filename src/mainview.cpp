@@ -240,7 +240,6 @@ void MainView::endExchange()
     if (modeRecallOpen) {
         modeRecallOpen = false;
         currentMode = modeBeforeRecall;
-        currentModeLoaded = loadedBeforeRecall;
         ui->widget_MainControl->highlightMode();
     }
     if (storeUnshown) {
@@ -299,15 +298,13 @@ bool MainView::linkCarriesExchange() const
 // the selection changes.
 void MainView::loadUserMode(int index)
 {
-    if (index == currentMode && currentModeLoaded)
+    if (index == currentMode)
         return;
     const bool recall = linkCarriesExchange();
     if (recall) {
         modeRecallOpen = true;
         modeBeforeRecall = currentMode;
-        loadedBeforeRecall = currentModeLoaded;
     }
-    currentModeLoaded = true;
     currentMode = index;
     ui->widget_MainControl->highlightMode();
     if (!recall)

@@ -103,13 +103,10 @@ private:
     bool recallAwaited = false;
     // Uploads of the wrong size in a row for the recall under way.
     int wrongSizeUploads = 0;
-    // The store holds the parameters of currentMode: its button has nothing to load.
-    bool currentModeLoaded = true;
     // A mode button's recall has not taken its upload yet. Should it end without one,
     // the store still holds modeBeforeRecall, and the panel names that mode again.
     bool modeRecallOpen = false;
     int modeBeforeRecall = 0;
-    bool loadedBeforeRecall = true;
     // Uploads were stored that the visible tab and the panel do not show yet.
     bool storeUnshown = false;
     // The link reported itself open and neither the user, the link nor the unit has

@@ -52,12 +52,6 @@ bool isMaximumRow(int row)
 {
     return row < maximumRows;
 }
-
-// The edit text of a row's stored value, as near to it as the slider can go.
-QString shownRowText(int row)
-{
-    return QString::number(shownValue(*volumeRows[row].value));
-}
 } // namespace
 
 bool scaleToScreen(QFont &font, int widthDivisor, int points)
@@ -157,7 +151,7 @@ void SystemControl::Edit_slot(int num)
     const int q = editAt(row.paired)->text().toInt();
     const bool breaksRule = isMaximumRow(num) ? v < q : v > q;
     if (breaksRule) {
-        editAt(num)->setText(shownRowText(num));
+        editAt(num)->setText(shownText(*row.value));
     } else {
         *row.value = v;
         sliderAt(num)->setValue(v);
@@ -252,7 +246,7 @@ void SystemControl::refresh()
     settingSlider = true;
     for (int row = 0; row < rowCount; ++row) {
         sliderAt(row)->setValue(shownValue(*volumeRows[row].value));
-        editAt(row)->setText(shownRowText(row));
+        editAt(row)->setText(shownText(*volumeRows[row].value));
     }
     settingSlider = false;
     ui->widget_mute->setChecked(systemMute != 0);

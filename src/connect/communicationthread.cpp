@@ -119,6 +119,16 @@ int answerSpan(const QByteArray &data, int at)
     return 1;
 }
 
+// Walks data answer by answer from from until it reaches until: until itself when an
+// answer ends there, further when the last answer walked reaches over it.
+int walkAnswers(const QByteArray &data, int from, int until)
+{
+    int walked = from;
+    while (walked < until)
+        walked += answerSpan(data, walked);
+    return walked;
+}
+
 // Where upload block k begins in data: its 10 k, the block's length before the end.
 // -1 when the read does not end in one, or when that 10 k may lie inside an earlier
 // answer. A block carries no framing but its length, and its payload is the unit's
@@ -135,20 +145,14 @@ int blockOffset(const QByteArray &data, int k, int from)
     const int at = data.size() - uploadBlockLength(k);
     if (at < 0 || byteAt(data, at) != uploadBlockMark || byteAt(data, at + 1) != k)
         return -1;
-    int walked = from;
-    while (walked < at)
-        walked += answerSpan(data, walked);
-    return walked == at ? at : -1;
+    return walkAnswers(data, from, at) == at ? at : -1;
 }
 
 // How many bytes of the last answer in data are still to come, walking from from as
 // blockOffset does: 0 when data ends where an answer ends.
 int unreadTail(const QByteArray &data, int from)
 {
-    int walked = from;
-    while (walked < data.size())
-        walked += answerSpan(data, walked);
-    return walked - data.size();
+    return walkAnswers(data, from, data.size()) - data.size();
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])

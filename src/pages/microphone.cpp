@@ -95,7 +95,7 @@ void Microphone::button_input_slot(int num)
 void Microphone::showRow(int row)
 {
     if (row == rowHCurve)
-        ui->lineEdit_1->setText(QString::number(shownValue(micHCurve)) + QStringLiteral("dB"));
+        ui->lineEdit_1->setText(shownText(micHCurve) + QStringLiteral("dB"));
     else
         ui->lineEdit_2->setText(hzText(shownValue(micLowCut)));
 }

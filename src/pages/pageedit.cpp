@@ -92,6 +92,11 @@ bool readKilohertz(const QLineEdit *edit, const QString &text, int *highCut)
     return true;
 }
 
+QString shownText(const int &value)
+{
+    return QString::number(shownValue(value));
+}
+
 QIntValidator *plainValidator(const int &value, QObject *parent)
 {
     return rangeValidator(value, plain, parent);

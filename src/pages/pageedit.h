@@ -22,6 +22,10 @@ QString kilohertzText(int highCut);
 // hertz first; false when text holds no number or one whose hertz exceed an int.
 bool readKilohertz(const QLineEdit *edit, const QString &text, int *highCut);
 
+// A store value as its plain edit shows it: the nearest value its control can show (the
+// value is known by its address, as in shownValue).
+QString shownText(const int &value);
+
 // Validators for the edit of a store value in the range table: the value itself, a
 // scale index typed in hertz, a high cut typed in whole kilohertz.
 QIntValidator *plainValidator(const int &value, QObject *parent);
