@@ -21,7 +21,6 @@ constexpr int ackParameter = 3;
 constexpr int ackSize = 4;
 constexpr char blockMark = 0x10;
 constexpr int effectAnswerHeader = 4;
-constexpr int shortUserModeUploadSize = 160;
 // A unit that keeps answering a recall with an upload of the wrong size is asked again
 // this many times, then the user is told.
 constexpr int wrongSizeRecalls = 3;
@@ -422,7 +421,7 @@ void MainView::handleUserModeUpload(const QByteArray &data)
         return;
     }
     VDEBUG << "上传数据大小：" << data.size();
-    if (data.size() != shortUserModeUploadSize && data.size() != UserModeUploadSize) {
+    if (data.size() != ShortUserModeUploadSize && data.size() != UserModeUploadSize) {
         if (++wrongSizeUploads > wrongSizeRecalls)
             failUserModeUpload();
         else

@@ -44,12 +44,9 @@ constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
 
 constexpr char uploadBlockMark = 0x10;
-// The answers that begin 35 82 module parameter: four bytes, except the effect-mode
-// answer (its ten values follow) and the user-mode upload, counted at its longer size:
-// a shorter one then leaves a read undecided, which costs a repetition, never a block.
-constexpr quint8 answerMark[2] = { 0x35, 0x82 };
-constexpr int acknowledgementSize = 4;
-constexpr int effectModeAnswerSize = acknowledgementSize + 10;
+// An empty read this long after the last bytes came finds the line silent: the unit's
+// answers never pause that long. Three quarters of a read tick, as a timer may fire early.
+constexpr int silentMs = shortReadInterval * 3 / 4;
 
 QMutex &listerMutex()
 {
@@ -91,68 +88,6 @@ bool sameParameter(const QByteArray &a, const QByteArray &b)
             return true;
     }
     return true;
-}
-
-// data[at] as an unsigned byte; -1 past either end.
-int byteAt(const QByteArray &data, int at)
-{
-    return at >= 0 && at < data.size() ? quint8(data.at(at)) : -1;
-}
-
-// How many bytes the unit's answer that starts at data[at] takes, as far as its first
-// bytes tell: an upload block its length, a 35 82 answer its size, a leading FF or a
-// byte that starts nothing (line noise) one.
-int answerSpan(const QByteArray &data, int at)
-{
-    const int first = byteAt(data, at);
-    const int second = byteAt(data, at + 1);
-    if (first == uploadBlockMark && second >= 1 && second <= UploadBlockCount)
-        return uploadBlockLength(second);
-    if (first == answerMark[0] && second == answerMark[1]) {
-        const int module = byteAt(data, at + 2);
-        if (module == ModuleModeRecall)
-            return UserModeUploadSize;
-        if (module == ModuleEffect && byteAt(data, at + 3) == EffectModeCommand)
-            return effectModeAnswerSize;
-        return acknowledgementSize;
-    }
-    return 1;
-}
-
-// Walks data answer by answer from from until it reaches until: until itself when an
-// answer ends there, further when the last answer walked reaches over it.
-int walkAnswers(const QByteArray &data, int from, int until)
-{
-    int walked = from;
-    while (walked < until)
-        walked += answerSpan(data, walked);
-    return walked;
-}
-
-// Where upload block k begins in data: its 10 k, the block's length before the end.
-// -1 when the read does not end in one, or when that 10 k may lie inside an earlier
-// answer. A block carries no framing but its length, and its payload is the unit's
-// data: any two bytes of it can read 10 k. The unit answers in order and nothing it
-// sends later than the block can be in the same read, so the block ends the read;
-// and it is known to begin there only when what stands in front of it, walked answer
-// by answer from where the first whole answer of the read begins (from: the bytes an
-// answer begun in an earlier read still owes), ends exactly there. An answer that
-// reaches past that point (a late block alone in the read, or the rest of one) leaves
-// it undecided, and the read is dropped: the request is repeated, and a unit that is
-// only slow then answers it alone.
-int blockOffset(const QByteArray &data, int k, int from)
-{
-    const int at = data.size() - uploadBlockLength(k);
-    if (at < 0 || byteAt(data, at) != uploadBlockMark || byteAt(data, at + 1) != k)
-        return -1;
-    return walkAnswers(data, from, at) == at ? at : -1;
-}
-
-// How many bytes of the last answer in data are still to come, walking from from as
-// blockOffset does: 0 when data ends where an answer ends.
-int unreadTail(const QByteArray &data, int from)
-{
-    return walkAnswers(data, from, data.size()) - data.size();
 }
 
 bool isGreeting(const QByteArray &reply, const char (&answer)[2])
@@ -199,6 +134,7 @@ CommunicationThread::CommunicationThread()
     connect(readTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
     connect(sendTimer, &QTimer::timeout, this, &CommunicationThread::timeSend);
 
+    quiet.start();
     rpFrame = QByteArray::fromHex("A55235393238" "04" "07010008");
     rpExpected = QByteArray::fromHex("35820701");
 }
@@ -283,7 +219,7 @@ bool CommunicationThread::openNextPort()
         serialPort->close();
     portName = candidatePorts.takeFirst();
     // A new line: nothing read from it can be the rest of an answer read before.
-    owedBytes = 0;
+    newLine();
     serialPort->setPortName(portName);
     if (!serialPort->open(QIODevice::ReadWrite))
         return false;
@@ -312,7 +248,7 @@ bool CommunicationThread::NetworkInit()
         tcpSocket = new QTcpSocket;
     else if (tcpSocket->state() != QAbstractSocket::UnconnectedState)
         tcpSocket->abort();
-    owedBytes = 0;
+    newLine();
     tcpSocket->connectToHost(defaultHost, defaultPort.toUShort(), QIODevice::ReadWrite,
                              QAbstractSocket::AnyIPProtocol);
     bool up = false;
@@ -362,7 +298,7 @@ void CommunicationThread::Close()
         tcpSocket->abort();
     linkType = LinkNone;
     tick = 1;
-    owedBytes = 0;
+    newLine();
     connected = false;
 }
 
@@ -412,7 +348,7 @@ void CommunicationThread::sendNext()
         // Whatever arrived while nothing was asked is stale by now. While a frame is
         // in flight nothing is dropped unread: its answer may be among it.
         if (!repeat)
-            owedBytes = unreadTail(serialPort->readAll(), owedBytes);
+            walkRead(serialPort->readAll());
         if (!sendTimer->isActive())
             sendTimer->start(sendDelay);
     } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
@@ -452,12 +388,23 @@ void CommunicationThread::timeSend()
     if (frameInFlight.isEmpty() || !serialPort || !serialPort->isOpen())
         return;
     // A repetition was asked for on the last read tick; the answer to an earlier copy
-    // may have come in since, and then the frame is done, not sent again.
+    // may have come in since, and then the frame is done, not sent again. Bytes that do
+    // not hold it stay unread for the read tick, which may find the rest of it.
     if (inFlightWritten && serialPort->bytesAvailable() > 0) {
-        // The port's buffer grows only when this thread reads the port (its event loop
-        // or a wait), so the bytes looked at here are the ones readAll takes.
-        if (answerOffset(serialPort->peek(serialPort->bytesAvailable())) >= 0) {
-            takeAnswer(serialPort->readAll());
+        const QByteArray seen = serialPort->peek(serialPort->bytesAvailable());
+        AnswerWalk ahead = walk;
+        ahead.read(seen);
+        if (!awaitedAnswer(ahead, seen).isEmpty()) {
+            // The port's buffer grows only when this thread reads the port (its event
+            // loop or a wait), so these are the bytes just walked.
+            const QByteArray data = serialPort->readAll();
+            if (data == seen) {
+                walk = ahead;
+                quiet.restart();
+            } else {
+                walkRead(data);
+            }
+            takeAnswer(data);
             return;
         }
     }
@@ -465,14 +412,33 @@ void CommunicationThread::timeSend()
     inFlightWritten = true;
 }
 
+void CommunicationThread::newLine()
+{
+    walk.reset();
+    quiet.restart();
+}
+
+void CommunicationThread::walkRead(const QByteArray &bytes)
+{
+    if (!bytes.isEmpty()) {
+        walk.read(bytes);
+        quiet.restart();
+    } else if (quiet.hasExpired(silentMs)) {
+        walk.lineSilent();
+    }
+}
+
 QByteArray CommunicationThread::readAvailable()
 {
+    QByteArray data;
     if (serialPort && serialPort->isOpen() && linkType == LinkSerial)
-        return serialPort->readAll();
-    if (linkType == LinkNetwork && tcpSocket
-        && tcpSocket->state() == QAbstractSocket::ConnectedState)
-        return tcpSocket->readAll();
-    return QByteArray();
+        data = serialPort->readAll();
+    else if (linkType == LinkNetwork && tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
+        data = tcpSocket->readAll();
+    else
+        return data;
+    walkRead(data);
+    return data;
 }
 
 void CommunicationThread::timerRead()
@@ -486,35 +452,37 @@ void CommunicationThread::timerRead()
         sendNext();
 }
 
-// Accepts data when it holds the answer to the frame in flight; data that does not is dropped.
+// Accepts data, a read already walked, when it holds the answer to the frame in
+// flight; data that does not is dropped.
 bool CommunicationThread::takeAnswer(const QByteArray &data)
 {
     if (data.isEmpty())
         return false;
     LINKDEBUG << "机器：" << debugHex(data);
-    const int offset = answerOffset(data);
-    owedBytes = unreadTail(data, owedBytes);
-    if (offset < 0)
+    const QByteArray answer = awaitedAnswer(walk, data);
+    if (answer.isEmpty())
         return false;
-    acceptAnswer(data.mid(offset));
+    acceptAnswer(answer);
     return true;
 }
 
-// Where the answer to the frame in flight begins in data; -1 when data holds none.
-// The answer is handed over from there, so that what is accepted is what the
-// receiver reads, whatever came in front of it.
-int CommunicationThread::answerOffset(const QByteArray &data) const
+// The answer to the frame in flight in data, a read that walk has walked: an upload
+// block whole, where the walk knows it begins (it may begin in bytes carried from the
+// read before); any other answer from where its expected acknowledgement begins in
+// data, whatever came in front of it. Empty when data holds none.
+QByteArray CommunicationThread::awaitedAnswer(const AnswerWalk &walk, const QByteArray &data) const
 {
-    if (expectedQueue.isEmpty())
-        return -1;
+    if (expectedQueue.isEmpty() || data.isEmpty())
+        return QByteArray();
     const QByteArray &expected = expectedQueue.first();
     // An upload block is known by its first two bytes and its length; the filler
     // of its expected acknowledgement is never compared, not even to find it.
     for (int k = 1; k <= UploadBlockCount; ++k) {
         if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
-            return blockOffset(data, k, owedBytes);
+            return walk.block(k);
     }
-    return data.indexOf(expected);
+    const int at = data.indexOf(expected);
+    return at < 0 ? QByteArray() : data.mid(at);
 }
 
 void CommunicationThread::acceptAnswer(const QByteArray &data)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "answerwalk.h"
 #include "serialportlisting.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSerialPort>
@@ -55,8 +57,9 @@ signals:
     // -1/-11 serial/network frame given up, 404 serial port lost.
     void CommunicationCheckout(int num);
     // One accepted answer of the unit, from where its expected acknowledgement begins
-    // (an upload block: the whole block that ends the read, where it is known to begin):
-    // bytes read in front of it (line noise, a late answer to an earlier frame) are left out.
+    // (an upload block: the whole block that ends the read, where it is known to begin,
+    // see AnswerWalk): bytes read in front of it (line noise, a late answer to an earlier
+    // frame) are left out.
     void ReadyRead(QByteArray);
     // Answers reportPending with the caller's token and a PendingState.
     void Pending(int token, int state);
@@ -95,7 +98,9 @@ private:
     bool openNextPort();
     void findCh341Ports();
     bool greetSerialPort();
-    int answerOffset(const QByteArray &data) const;
+    void newLine();
+    void walkRead(const QByteArray &bytes);
+    QByteArray awaitedAnswer(const AnswerWalk &walk, const QByteArray &data) const;
     bool takeAnswer(const QByteArray &data);
     void acceptAnswer(const QByteArray &data);
     void giveUp();
@@ -110,9 +115,10 @@ private:
     QByteArray frameInFlight;
     // The frame in flight has been on the wire at least once (serial).
     bool inFlightWritten = false;
-    // Bytes of an answer begun in a read before that have not been read yet: the next
-    // read begins inside that answer, and nothing there can start a block.
-    int owedBytes = 0;
+    // Where the unit's answers begin in what is read; every read of the line goes through it.
+    AnswerWalk walk;
+    // Time since bytes last came: an empty read after long enough finds the line silent.
+    QElapsedTimer quiet;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;

@@ -8,6 +8,8 @@
 
 // Size of the user-mode upload: 35 82 09 mode, then the payloads of blocks 1, 2 and 3.
 constexpr int UserModeUploadSize = 199;
+// The shorter form of the user-mode upload that some units send, taken as well.
+constexpr int ShortUserModeUploadSize = 160;
 
 // Block 1 (10 01 + 112 bytes): music, centre, subwoofer and surround. Missing bytes read as 0.
 void readUploadBlock1(const QByteArray &reply);

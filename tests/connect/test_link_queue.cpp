@@ -1,5 +1,6 @@
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/uploadlayouts.h"
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 
@@ -21,6 +22,8 @@ private slots:
     void uploadBlockInOneChunk();
     void lateAnswerAloneBeforeBlock_data();
     void lateAnswerAloneBeforeBlock();
+    void oneAnswerEach_data();
+    void oneAnswerEach();
     void uploadBlockSplitIsNeverAccepted();
     void streamOfWrites_data();
     void streamOfWrites();
@@ -288,9 +291,10 @@ void TestLinkQueue::uploadBlockInOneChunk_data()
     const QByteArray effectAnswer = factory.effectModeAnswer(0);
     QTest::newRow("block 5 behind an effect-mode answer holding 10 05")
         << 5 << 0 << withBlockMark(effectAnswer, effectAnswer.size() - 2, 5) << 0;
+    // The upload read as four bytes would go on as block 1 from 10 01, past block 5.
     const QByteArray userMode = factory.userModeUpload(3);
-    QTest::newRow("block 5 behind a user-mode upload holding 10 05")
-        << 5 << 1 << withBlockMark(userMode, userMode.size() - 20, 5) << 0;
+    QTest::newRow("block 5 behind a user-mode upload holding 10 01")
+        << 5 << 1 << withBlockMark(userMode, 100, 1) << 0;
 }
 
 // A block is known by 10 k and its length; its payload is never compared, and it is
@@ -334,19 +338,31 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock_data()
 {
     QTest::addColumn<int>("k");
     QTest::addColumn<QByteArray>("late");
-    QTest::addColumn<int>("splitAt"); // 0: the late answer comes in one read
+    QTest::addColumn<int>("splitAt"); // 0: the late answer comes in one piece
+    QTest::addColumn<bool>("stale"); // its first piece comes before the request, while nothing is awaited
     const UnitParameterImage image = patternedImage();
     const auto holdingMark = [](const QByteArray &late, int k) {
         return withBlockMark(late, late.size() - uploadBlockLength(k), k);
     };
-    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 0;
-    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 0;
+    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 0 << false;
+    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 0 << false;
     // A factory reset's follow-up: the recalled mode's upload, then block 5.
-    QTest::newRow("late user-mode upload, then block 5") << 5 << holdingMark(image.userModeUpload(2), 5) << 0;
-    // The read tick falls while the late answer is on the line: its rest comes alone,
-    // and ends in the same 10 k the whole copy would.
-    QTest::newRow("late block 1 in two reads, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 50;
-    QTest::newRow("late block 4 in two reads, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 8;
+    QTest::newRow("late user-mode upload, then block 5")
+        << 5 << holdingMark(image.userModeUpload(2), 5) << 0 << false;
+    // The line gives the late answer in two pieces, back to back: a read tick may fall
+    // between them, and its rest then comes alone, ending in the same 10 k.
+    QTest::newRow("late block 1 in two pieces, then block 2")
+        << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << false;
+    QTest::newRow("late block 4 in two pieces, then block 5")
+        << 5 << holdingMark(image.uploadBlock(4), 5) << 8 << false;
+    QTest::newRow("late block 1 cut after its 10, then block 2")
+        << 2 << holdingMark(image.uploadBlock(1), 2) << 1 << false;
+    // The first piece is discarded unread before the request goes out: what it began
+    // goes on in the rest all the same.
+    QTest::newRow("late block 1 begun before the request, then block 2")
+        << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << true;
+    QTest::newRow("late block 1 begun before the request with its 10, then block 2")
+        << 2 << holdingMark(image.uploadBlock(1), 2) << 1 << true;
 }
 
 void TestLinkQueue::lateAnswerAloneBeforeBlock()
@@ -354,6 +370,7 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
     QFETCH(int, k);
     QFETCH(QByteArray, late);
     QFETCH(int, splitAt);
+    QFETCH(bool, stale);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
@@ -362,18 +379,27 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
     unit.setImage(image);
     unit.setSilent(true);
 
-    probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
-    QVERIFY(unit.waitForFrames(1));
-    // The link repeats its request only after a read tick and a look at what came in:
-    // by the second repetition after a part of the late answer, it has had that part
-    // alone (unless it took it for the block, and then repeats nothing).
-    const QList<QByteArray> parts = splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
-                                                : QList<QByteArray> { late };
-    for (const QByteArray &part : parts) {
-        unit.sendRaw(part);
-        const int sent = unit.frames().size();
-        QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
+    const QByteArray request = buildBlockRequest(k);
+    if (stale) {
+        unit.sendRaw(late.left(splitAt));
+        // The link thread, idle, takes the piece into its port meanwhile.
+        QTest::qWait(30);
+        probe.write(buildExpected(k, AckBlock, -1, -1), request);
+        // The link has discarded the piece before its first send: the rest follows at once.
+        LinkProbe::sync();
+        unit.sendRaw(late.mid(splitAt));
+    } else {
+        probe.write(buildExpected(k, AckBlock, -1, -1), request);
+        QVERIFY(unit.waitForFrames(1));
+        const QList<QByteArray> pieces = splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
+                                                     : QList<QByteArray> { late };
+        unit.sendRawInParts(pieces, 20);
     }
+    // The link repeats its request only after a read tick and a look at what came in:
+    // by the second repetition it has read the late answer (unless it took it for the
+    // block, and then repeats nothing).
+    const int sent = unit.frames().size();
+    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
     unit.setSilent(false);
 
     QVERIFY(probe.waitForAnswers(1));
@@ -382,6 +408,63 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
     QCOMPARE(probe.answers().first().bytes.toHex(' '), image.uploadBlock(k).toHex(' '));
     QVERIFY(probe.codes().isEmpty());
     QVERIFY(LinkProbe::link()->connected);
+}
+
+// A unit that answers each request once, and a link that must take that one answer:
+// after an upload the short way, and after an answer the line cut short and a silence.
+void TestLinkQueue::oneAnswerEach_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("160-byte user-mode upload, then block 5") << QStringLiteral("short upload");
+    QTest::newRow("block 1 cut short, a silence, then block 5") << QStringLiteral("cut block");
+}
+
+void TestLinkQueue::oneAnswerEach()
+{
+    QFETCH(QString, before);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    // Block 5 holds an effect maximum volume of 16 with a power-on volume of 5, and a
+    // microphone maximum of 16 with a power-on volume of 1.
+    UnitParameterImage image = patternedImage();
+    image.setByte(241, 0x10);
+    image.setByte(242, 0x01);
+    image.setByte(246, 0x10);
+    image.setByte(247, 0x05);
+    unit.setImage(image);
+    unit.setUserMode(2, image);
+    UnitFaults faults;
+    faults.answerRepeats = false;
+    faults.userModeSize = ShortUserModeUploadSize;
+
+    if (before == QLatin1String("short upload")) {
+        unit.setFaults(faults);
+        probe.write(buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
+                    buildFrame(FrameModeRecall, ModuleModeRecall, 2, 1, -1, -1, -1, -1, -1));
+        QVERIFY(probe.waitForAnswers(1));
+        QCOMPARE(probe.answers().first().bytes.size(), ShortUserModeUploadSize);
+    } else {
+        // The request's answer is cut short by a line fault; the line then falls silent
+        // while the link repeats its request, and the unit answers the next copy.
+        unit.setSilent(true);
+        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+        QVERIFY(unit.waitForFrames(1));
+        unit.sendRaw(image.uploadBlock(1).left(60));
+        const int sent = unit.frames().size();
+        QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2; }));
+        LinkProbe::sync();
+    }
+    const int taken = probe.answers().size();
+    unit.setFaults(faults);
+    if (before == QLatin1String("short upload"))
+        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+
+    QVERIFY(probe.waitForAnswers(taken + 1));
+    QCOMPARE(probe.answers().last().bytes.toHex(' '), image.uploadBlock(5).toHex(' '));
+    QVERIFY(probe.waitForIdle());
+    QVERIFY(probe.codes().isEmpty());
 }
 
 void TestLinkQueue::uploadBlockSplitIsNeverAccepted()

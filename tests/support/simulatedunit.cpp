@@ -185,6 +185,12 @@ void SimulatedUnit::sendRaw(const QByteArray &bytes)
                               Qt::BlockingQueuedConnection);
 }
 
+void SimulatedUnit::sendRawInParts(const QList<QByteArray> &parts, int gapMs)
+{
+    QMetaObject::invokeMethod(worker, [this, parts, gapMs] { worker->writeParts(parts, gapMs); },
+                              Qt::BlockingQueuedConnection);
+}
+
 void SimulatedUnit::hangUp()
 {
     QMetaObject::invokeMethod(worker, [this] { worker->shutdown(); }, Qt::BlockingQueuedConnection);

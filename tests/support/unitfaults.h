@@ -31,6 +31,10 @@ struct UnitFaults
     // Every frame's answer is replaced by as many bytes of noise, none of which
     // can start an acknowledgement (35), an upload block (10) or a leading FF.
     bool garbage = false;
+    // When false, a frame equal to the last one the unit answered gets no answer: a unit
+    // that answers each request once, so the link must take that one answer. Frames
+    // received while silent are not answered and so do not count.
+    bool answerRepeats = true;
     // Serial only: on a greeting request the unit hangs up its end of the line and
     // answers nothing more, as a bridge pulled out during the greeting does.
     bool hangUpOnGreeting = false;

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -150,6 +151,11 @@ bool UnitWorker::takeNext()
     const QByteArray reply = unit->answerFrame(frame);
     // Logged once the parameters hold it: whoever waits for the frame finds them so.
     unit->record({ received, frame, false });
+    const UnitFaults faults = unit->faults();
+    if (!faults.answerRepeats && frame == lastAnswered)
+        return true;
+    if (!faults.silent && !splitPending && !reply.isEmpty())
+        lastAnswered = frame;
     answer(reply, false);
     return true;
 }
@@ -199,6 +205,15 @@ QByteArray UnitWorker::noise(int size)
             bytes.append(char(b));
     }
     return bytes;
+}
+
+void UnitWorker::writeParts(const QList<QByteArray> &parts, int gapMs)
+{
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            QThread::msleep(gapMs);
+        writeOut(parts.at(i));
+    }
 }
 
 void UnitWorker::writeOut(const QByteArray &bytes)

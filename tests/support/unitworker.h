@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QRandomGenerator>
 
@@ -27,6 +28,8 @@ public slots:
     quint16 listen();
     // Writes bytes to the link at once.
     void writeOut(const QByteArray &bytes);
+    // Writes the parts in turn, gapMs apart, holding up everything else meanwhile.
+    void writeParts(const QList<QByteArray> &parts, int gapMs);
     // Stops all input and output and hangs up.
     void shutdown();
 
@@ -49,5 +52,6 @@ private:
     char greetingRequest = 0;
     QByteArray greetingAnswer;
     bool splitPending = false;
+    QByteArray lastAnswered;
     QRandomGenerator random { 0x5EED };
 };
