@@ -5,6 +5,7 @@
 #include "widgettestutil.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,17 @@ struct Controls
         focus(widget);
         widget->selectAll();
         QTest::keyClicks(widget, text);
+    }
+    // The edit's own context menu opens, as a right click opens it, and is closed again.
+    void contextMenu(QLineEdit *widget)
+    {
+        const QPoint pos = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+        QWidget *menu = QApplication::activePopupWidget();
+        QVERIFY(menu && menu->parentWidget() == widget);
+        menu->close();
+        QVERIFY(widget->hasFocus());
     }
 };
 
@@ -166,6 +178,8 @@ const QVector<TypedCase> &typedCases()
           [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Return); },
           1, "700" },
         { "typed, then Tab", [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Tab); }, 1, "700" },
+        { "typed, keypad Enter",
+          [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Enter, Qt::KeypadModifier); }, 1, "700" },
         { "typed, Return, then Tab",
           [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Tab); },
           1, "700" },
@@ -201,6 +215,24 @@ const QVector<TypedCase> &typedCases()
               c.key(c.edit, Qt::Key_Return);
           },
           1, "700" },
+        // The edit's own context menu leaves a text half-typed before it opens: typing on
+        // and Return enter it whole, once.
+        { "typed on after the context menu",
+          [](Controls &c) {
+              c.type(c.edit, "70");
+              c.contextMenu(c.edit);
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "700" },
+        { "unfinished text typed on after the context menu",
+          [](Controls &c) {
+              c.type(c.edit, "5");
+              c.contextMenu(c.edit);
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "50" },
     };
     return cases;
 }
@@ -266,8 +298,9 @@ void TestSignalMapperHelper::typedTextEnteredOnce_data()
 }
 
 // A text the user typed is entered once, as the validator's fixup left it, when the user
-// presses Return or leaves the edit; focus alone, the program's text and an undo back to
-// it enter nothing; a text the validator does not let through is put back.
+// presses Return or Enter or leaves the edit; focus alone, the program's text and an undo
+// back to it enter nothing; a text the validator does not let through is put back, but
+// stays as typed while the edit's own context menu is open.
 void TestSignalMapperHelper::typedTextEnteredOnce()
 {
     QFETCH(int, index);
