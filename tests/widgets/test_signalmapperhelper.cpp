@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,21 @@ struct Controls
         QVERIFY(menu && menu->parentWidget() == widget);
         menu->close();
         QVERIFY(widget->hasFocus());
+    }
+    // A message opens over the window and takes the focus; the focus comes back when it
+    // closes. Another program's window takes it the same way.
+    void messageOver()
+    {
+        QDialog message(&window);
+        QVERIFY(showActive(&message));
+        message.hide();
+        QVERIFY(showActive(&window));
+    }
+    // The window closes and opens again, as a settings dialog does.
+    void reopen()
+    {
+        window.hide();
+        QVERIFY(showActive(&window));
     }
 };
 
@@ -215,8 +231,8 @@ const QVector<TypedCase> &typedCases()
               c.key(c.edit, Qt::Key_Return);
           },
           1, "700" },
-        // The edit's own context menu leaves a text half-typed before it opens: typing on
-        // and Return enter it whole, once.
+        // The edit's own context menu and another window leave a text half-typed before
+        // them open: typing on and Return enter it whole, once.
         { "typed on after the context menu",
           [](Controls &c) {
               c.type(c.edit, "70");
@@ -233,6 +249,21 @@ const QVector<TypedCase> &typedCases()
               c.key(c.edit, Qt::Key_Return);
           },
           1, "50" },
+        { "unfinished text typed on after a message over the window",
+          [](Controls &c) {
+              c.type(c.edit, "5");
+              c.messageOver();
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "50" },
+        { "unfinished text left after a message over the window",
+          [](Controls &c) { c.type(c.edit, "5"); c.messageOver(); c.key(c.edit, Qt::Key_Tab); }, 0, "500" },
+        // Qt finishes an acceptable text when the window loses the focus.
+        { "typed, then a message over the window",
+          [](Controls &c) { c.type(c.edit, "700"); c.messageOver(); }, 1, "700" },
+        { "unfinished text, the window closed and opened again",
+          [](Controls &c) { c.type(c.edit, "5"); c.reopen(); }, 0, "500" },
     };
     return cases;
 }
@@ -300,7 +331,7 @@ void TestSignalMapperHelper::typedTextEnteredOnce_data()
 // A text the user typed is entered once, as the validator's fixup left it, when the user
 // presses Return or Enter or leaves the edit; focus alone, the program's text and an undo
 // back to it enter nothing; a text the validator does not let through is put back, but
-// stays as typed while the edit's own context menu is open.
+// stays as typed while the edit's context menu or another window has the focus.
 void TestSignalMapperHelper::typedTextEnteredOnce()
 {
     QFETCH(int, index);
