@@ -539,6 +539,9 @@ private slots:
         clickReset();
         emit view->controlPanel()->factoryResetRequested();
         QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        // A reset let through would wait in the link's queue behind the recall: once the
+        // link owes nothing, the unit has everything it was sent.
+        QVERIFY(probe->waitForIdle());
         LinkProbe::sync();
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
