@@ -73,11 +73,16 @@ void MyLineEdit::beginFinishing()
 }
 
 // Qt did not finish a text its validator refuses, and a fixup may have changed a text
-// the user never touched: either way the text that stands comes back.
-void MyLineEdit::endFinishing()
+// the user never touched: either way the text that stands comes back. A window that
+// merely loses the focus is no end of the edit, though: the user comes back to a text
+// not finished yet with the window, as to a plain line edit, and finishes it then.
+void MyLineEdit::endFinishing(bool windowLeft)
 {
+    const bool unfinished = finishing && typed;
     finishing = false;
     typed = false;
+    if (unfinished && windowLeft)
+        return;
     if (text() != standing)
         setText(standing);
 }
@@ -106,7 +111,7 @@ void MyLineEdit::keyPressEvent(QKeyEvent *event)
     }
     beginFinishing();
     QLineEdit::keyPressEvent(event);
-    endFinishing();
+    endFinishing(false);
 }
 
 void MyLineEdit::focusInEvent(QFocusEvent *event)
@@ -118,16 +123,19 @@ void MyLineEdit::focusInEvent(QFocusEvent *event)
 
 // QLineEdit's handling emits editingFinished(), so listeners see it (and textEntered())
 // before OutSelected(). The edit's own context menu leaves the editing open, as it does
-// for QLineEdit.
+// for QLineEdit. Another window taking the focus (another program, a message over the
+// panel) leaves a text Qt does not finish open too; a window that closes ends the edit,
+// since nothing of it shows any more.
 void MyLineEdit::focusOutEvent(QFocusEvent *event)
 {
     focused = false;
     const QWidget *popup = QApplication::activePopupWidget();
     const bool finishes = event->reason() != Qt::PopupFocusReason || !popup || popup->parentWidget() != this;
+    const bool windowLeft = event->reason() == Qt::ActiveWindowFocusReason && !window()->isHidden();
     if (finishes)
         beginFinishing();
     QLineEdit::focusOutEvent(event);
     if (finishes)
-        endFinishing();
+        endFinishing(windowLeft);
     emit OutSelected();
 }

@@ -10,7 +10,8 @@
 // The field shows what stands: the text the program last set, or the text the user
 // last entered. A text the user typed is entered once, with Return or by leaving the
 // field, as the validator's fixup left it; a text the validator does not let through
-// then is put back to the one that stands.
+// then is put back to the one that stands. When another window takes the focus, such a
+// text stays as typed, for the user to finish on coming back.
 class MyLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ private:
     void noteProgramText();
     void takeFinishedText();
     void beginFinishing();
-    void endFinishing();
+    void endFinishing(bool windowLeft);
 
     bool focused = false;
     // Between the start of Return or focus-out handling and editingFinished, when Qt

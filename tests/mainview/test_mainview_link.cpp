@@ -119,16 +119,17 @@ private:
         return watch.text();
     }
 
-    // Sends the factory reset the settings dialog sends and waits for the message that
-    // ends the follow-up; its text, empty when none came.
+    // System Set's factory reset, confirmed, and the message that ends its follow-up; its
+    // text, empty when the question or the message did not come.
     QString factoryReset()
     {
-        PromptWatch watch;
-        probe->write(buildExpected(0, AckFactoryReset, -1, -1),
-                     buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1));
-        if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
+        MessageLog messages;
+        clickReset();
+        if (!QTest::qWaitFor([&] { return messages.entries.size() > 1; }, exchangeTimeoutMs))
             return QString();
-        return watch.text();
+        if (messages.entries.first().text != QStringLiteral("是否恢复出厂设置？"))
+            return QString();
+        return messages.entries.last().text;
     }
 
     // The last user-mode upload the link handed over.
@@ -539,6 +540,9 @@ private slots:
         clickReset();
         emit view->controlPanel()->factoryResetRequested();
         QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
+        // A reset let through would wait in the link's queue behind the recall: once the
+        // link owes nothing, the unit has everything it was sent.
+        QVERIFY(probe->waitForIdle());
         LinkProbe::sync();
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),

@@ -5,6 +5,8 @@
 #include "widgettestutil.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,32 @@ struct Controls
         focus(widget);
         widget->selectAll();
         QTest::keyClicks(widget, text);
+    }
+    // The edit's own context menu opens, as a right click opens it, and is closed again.
+    void contextMenu(QLineEdit *widget)
+    {
+        const QPoint pos = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+        QWidget *menu = QApplication::activePopupWidget();
+        QVERIFY(menu && menu->parentWidget() == widget);
+        menu->close();
+        QVERIFY(widget->hasFocus());
+    }
+    // A message opens over the window and takes the focus; the focus comes back when it
+    // closes. Another program's window takes it the same way.
+    void messageOver()
+    {
+        QDialog message(&window);
+        QVERIFY(showActive(&message));
+        message.hide();
+        QVERIFY(showActive(&window));
+    }
+    // The window closes and opens again, as a settings dialog does.
+    void reopen()
+    {
+        window.hide();
+        QVERIFY(showActive(&window));
     }
 };
 
@@ -166,6 +194,8 @@ const QVector<TypedCase> &typedCases()
           [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Return); },
           1, "700" },
         { "typed, then Tab", [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Tab); }, 1, "700" },
+        { "typed, keypad Enter",
+          [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Enter, Qt::KeypadModifier); }, 1, "700" },
         { "typed, Return, then Tab",
           [](Controls &c) { c.type(c.edit, "700"); c.key(c.edit, Qt::Key_Return); c.key(c.edit, Qt::Key_Tab); },
           1, "700" },
@@ -201,6 +231,39 @@ const QVector<TypedCase> &typedCases()
               c.key(c.edit, Qt::Key_Return);
           },
           1, "700" },
+        // The edit's own context menu and another window leave a text half-typed before
+        // them open: typing on and Return enter it whole, once.
+        { "typed on after the context menu",
+          [](Controls &c) {
+              c.type(c.edit, "70");
+              c.contextMenu(c.edit);
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "700" },
+        { "unfinished text typed on after the context menu",
+          [](Controls &c) {
+              c.type(c.edit, "5");
+              c.contextMenu(c.edit);
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "50" },
+        { "unfinished text typed on after a message over the window",
+          [](Controls &c) {
+              c.type(c.edit, "5");
+              c.messageOver();
+              QTest::keyClicks(c.edit, "0");
+              c.key(c.edit, Qt::Key_Return);
+          },
+          1, "50" },
+        { "unfinished text left after a message over the window",
+          [](Controls &c) { c.type(c.edit, "5"); c.messageOver(); c.key(c.edit, Qt::Key_Tab); }, 0, "500" },
+        // Qt finishes an acceptable text when the window loses the focus.
+        { "typed, then a message over the window",
+          [](Controls &c) { c.type(c.edit, "700"); c.messageOver(); }, 1, "700" },
+        { "unfinished text, the window closed and opened again",
+          [](Controls &c) { c.type(c.edit, "5"); c.reopen(); }, 0, "500" },
     };
     return cases;
 }
@@ -266,8 +329,9 @@ void TestSignalMapperHelper::typedTextEnteredOnce_data()
 }
 
 // A text the user typed is entered once, as the validator's fixup left it, when the user
-// presses Return or leaves the edit; focus alone, the program's text and an undo back to
-// it enter nothing; a text the validator does not let through is put back.
+// presses Return or Enter or leaves the edit; focus alone, the program's text and an undo
+// back to it enter nothing; a text the validator does not let through is put back, but
+// stays as typed while the edit's context menu or another window has the focus.
 void TestSignalMapperHelper::typedTextEnteredOnce()
 {
     QFETCH(int, index);
