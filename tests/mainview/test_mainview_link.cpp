@@ -1,6 +1,7 @@
 #include "viewfixture.h"
 
 #include "data/parameterimage.h"
+#include "data/uploadlayouts.h"
 #include "eq/bandwidgettable.h"
 #include "form1.h"
 #include "mainform.h"
@@ -353,6 +354,25 @@ private slots:
         QVERIFY(!view->factoryResetPending());
         QVERIFY(!busyFlag);
         QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
+    }
+
+    // A unit that recalls the mode with the 160-byte upload and answers each request
+    // once: the follow-up takes that upload whole and block 5 at its first answer.
+    void factoryResetFromShortUpload()
+    {
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        UnitFaults faults;
+        faults.userModeSize = ShortUserModeUploadSize;
+        faults.answerRepeats = false;
+        unit->setFaults(faults);
+
+        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
+        QCOMPARE(lastUserModeUpload().size(), ShortUserModeUploadSize);
+        QCOMPARE(probe->answers().constLast().bytes.toHex(' '), unit->image().uploadBlock(5).toHex(' '));
+        QVERIFY(!probe->codes().contains(-1));
+        QVERIFY(LinkProbe::link()->connected);
+        QVERIFY(!busyFlag);
     }
 
     // Bytes in front of the answer the link waits for (a late acknowledgement, noise)
