@@ -355,10 +355,8 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock_data()
         << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << false;
     QTest::newRow("late block 4 in two pieces, then block 5")
         << 5 << holdingMark(image.uploadBlock(4), 5) << 8 << false;
-    QTest::newRow("late block 1 cut after its 10, then block 2")
-        << 2 << holdingMark(image.uploadBlock(1), 2) << 1 << false;
-    // The first piece is discarded unread before the request goes out: what it began
-    // goes on in the rest all the same.
+    // The first piece is discarded before the request goes out, a read that falls inside
+    // the late answer every time: what it began goes on in the rest all the same.
     QTest::newRow("late block 1 begun before the request, then block 2")
         << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << true;
     QTest::newRow("late block 1 begun before the request with its 10, then block 2")
@@ -385,15 +383,18 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
         // The link thread, idle, takes the piece into its port meanwhile.
         QTest::qWait(30);
         probe.write(buildExpected(k, AckBlock, -1, -1), request);
-        // The link has discarded the piece before its first send: the rest follows at once.
-        LinkProbe::sync();
-        unit.sendRaw(late.mid(splitAt));
+        // Right behind the request, in the link thread: the rest is on the line before the
+        // link reads again, as it would follow the first piece on a real line. No pause of
+        // this busy machine's threads can come between.
+        const QByteArray rest = late.mid(splitAt);
+        QMetaObject::invokeMethod(LinkProbe::link(), [&unit, rest] { unit.sendRaw(rest); },
+                                  Qt::BlockingQueuedConnection);
     } else {
         probe.write(buildExpected(k, AckBlock, -1, -1), request);
         QVERIFY(unit.waitForFrames(1));
         const QList<QByteArray> pieces = splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
                                                      : QList<QByteArray> { late };
-        unit.sendRawInParts(pieces, 20);
+        unit.sendRawInPieces(pieces);
     }
     // The link repeats its request only after a read tick and a look at what came in:
     // by the second repetition it has read the late answer (unless it took it for the

@@ -185,10 +185,12 @@ void SimulatedUnit::sendRaw(const QByteArray &bytes)
                               Qt::BlockingQueuedConnection);
 }
 
-void SimulatedUnit::sendRawInParts(const QList<QByteArray> &parts, int gapMs)
+void SimulatedUnit::sendRawInPieces(const QList<QByteArray> &pieces)
 {
-    QMetaObject::invokeMethod(worker, [this, parts, gapMs] { worker->writeParts(parts, gapMs); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(worker, [this, pieces] {
+        for (const QByteArray &piece : pieces)
+            worker->writeOut(piece);
+    }, Qt::BlockingQueuedConnection);
 }
 
 void SimulatedUnit::hangUp()

@@ -66,9 +66,9 @@ public:
 
     // Writes bytes to the link unasked, at once.
     void sendRaw(const QByteArray &bytes);
-    // Writes the parts to the link unasked, gapMs apart, as one answer the line delivers
-    // in pieces; returns once the last is written.
-    void sendRawInParts(const QList<QByteArray> &parts, int gapMs);
+    // Writes the pieces to the link unasked, back to back, each in a write of its own:
+    // one answer the line delivers in pieces.
+    void sendRawInPieces(const QList<QByteArray> &pieces);
     // Hangs up the line for good, as a bridge pulled out does: an open port then
     // reports a read error on every notification.
     void hangUp();

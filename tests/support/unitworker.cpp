@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -205,15 +204,6 @@ QByteArray UnitWorker::noise(int size)
             bytes.append(char(b));
     }
     return bytes;
-}
-
-void UnitWorker::writeParts(const QList<QByteArray> &parts, int gapMs)
-{
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            QThread::msleep(gapMs);
-        writeOut(parts.at(i));
-    }
 }
 
 void UnitWorker::writeOut(const QByteArray &bytes)

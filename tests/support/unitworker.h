@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QRandomGenerator>
 
@@ -28,8 +27,6 @@ public slots:
     quint16 listen();
     // Writes bytes to the link at once.
     void writeOut(const QByteArray &bytes);
-    // Writes the parts in turn, gapMs apart, holding up everything else meanwhile.
-    void writeParts(const QList<QByteArray> &parts, int gapMs);
     // Stops all input and output and hangs up.
     void shutdown();
 
