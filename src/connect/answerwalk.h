@@ -40,12 +40,8 @@ public:
     void reset();
 
     // Upload block k (1..5), whole, when the last read ends in it and the walk knows it
-    // begins there; empty otherwise.
+    // begins there (it may begin in bytes carried from the read before); empty otherwise.
     QByteArray block(int k) const;
-    // What the last read walked: the bytes carried in front of it, then the read itself.
-    const QByteArray &walked() const { return buffer; }
-    // Bytes at the end of the last read carried into the next one.
-    int carried() const { return carry.size(); }
 
 private:
     // One way the walk may have gone: the next answer begins at `at`, counted from the
@@ -55,11 +51,13 @@ private:
     {
         int at;
         bool orLonger;
-        bool operator==(const Way &other) const { return at == other.at && orLonger == other.orLonger; }
     };
 
+    // The first bytes of an answer the last read cut off before they told its kind or length.
     QByteArray carry;
+    // Every way the walk may have gone; none once it no longer knows, until a silent tick.
     QVector<Way> ways;
+    // The last read, behind what was carried into it.
     QByteArray buffer;
     // Where block k (index k) begins in buffer, -1 when the last read showed none.
     int blockAt[6];
