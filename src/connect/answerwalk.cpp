@@ -142,6 +142,10 @@ void AnswerWalk::read(const QByteArray &bytes)
             blockAt[k] = candidate[k];
     }
 
+    // An upload the read ends 160 bytes into is whole.
+    if (reached[size] & Longer)
+        reached[size] = Plain;
+
     // What the next read goes on from, counted from the first byte carried into it.
     ways.clear();
     for (int p : qAsConst(stopped))
@@ -149,10 +153,7 @@ void AnswerWalk::read(const QByteArray &bytes)
     for (int p = size; p < reached.size(); ++p) {
         if (reached[p] & Plain)
             ways.append({ p - cutFrom, false });
-        // An upload the read ends 160 bytes into is whole.
-        if ((reached[p] & Longer) && p == size && !(reached[p] & Plain))
-            ways.append({ p - cutFrom, false });
-        else if ((reached[p] & Longer) && p > size)
+        if (reached[p] & Longer)
             ways.append({ p - cutFrom, true });
     }
     if (ways.size() > mostWays) {

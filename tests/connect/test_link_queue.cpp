@@ -415,14 +415,14 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
 // after an upload the short way, and after an answer the line cut short and a silence.
 void TestLinkQueue::oneAnswerEach_data()
 {
-    QTest::addColumn<QString>("before");
-    QTest::newRow("160-byte user-mode upload, then block 5") << QStringLiteral("short upload");
-    QTest::newRow("block 1 cut short, a silence, then block 5") << QStringLiteral("cut block");
+    QTest::addColumn<bool>("shortUpload"); // else a block 1 cut short, then a silence
+    QTest::newRow("160-byte user-mode upload, then block 5") << true;
+    QTest::newRow("block 1 cut short, a silence, then block 5") << false;
 }
 
 void TestLinkQueue::oneAnswerEach()
 {
-    QFETCH(QString, before);
+    QFETCH(bool, shortUpload);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
@@ -440,12 +440,13 @@ void TestLinkQueue::oneAnswerEach()
     faults.answerRepeats = false;
     faults.userModeSize = ShortUserModeUploadSize;
 
-    if (before == QLatin1String("short upload")) {
+    if (shortUpload) {
         unit.setFaults(faults);
         probe.write(buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
                     buildFrame(FrameModeRecall, ModuleModeRecall, 2, 1, -1, -1, -1, -1, -1));
         QVERIFY(probe.waitForAnswers(1));
         QCOMPARE(probe.answers().first().bytes.size(), ShortUserModeUploadSize);
+        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
     } else {
         // The request's answer is cut short by a line fault; the line then falls silent
         // while the link repeats its request, and the unit answers the next copy.
@@ -456,11 +457,9 @@ void TestLinkQueue::oneAnswerEach()
         const int sent = unit.frames().size();
         QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2; }));
         LinkProbe::sync();
+        unit.setFaults(faults);
     }
-    const int taken = probe.answers().size();
-    unit.setFaults(faults);
-    if (before == QLatin1String("short upload"))
-        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    const int taken = shortUpload ? 1 : 0;
 
     QVERIFY(probe.waitForAnswers(taken + 1));
     QCOMPARE(probe.answers().last().bytes.toHex(' '), image.uploadBlock(5).toHex(' '));
