@@ -86,12 +86,12 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
 
 QByteArray buildBlockRequest(int k)
 {
-    return plainFrame({ 0x00, 0x00, 0x10, k, 0x08 });
+    return plainFrame({ 0x00, 0x00, UploadBlockMark, k, 0x08 });
 }
 
 QByteArray buildExpected(int type, int kind, int a, int b)
 {
-    const QByteArray ack = QByteArray::fromHex("3582");
+    const QByteArray ack(AnswerMark, sizeof AnswerMark);
     switch (kind) {
     case AckParam:
     case AckParamAlias:
@@ -107,7 +107,7 @@ QByteArray buildExpected(int type, int kind, int a, int b)
     case AckBlock:
     case AckBlockAlias: {
         QByteArray block;
-        block.append(char(0x10));
+        block.append(UploadBlockMark);
         block.append(char(type & 0xFF));
         block.append(QByteArray(uploadBlockLength(type) - 2, char(0x01)));
         return block;

@@ -52,6 +52,14 @@ constexpr int EffectModeCommand = 0x1B;
 // Number of upload blocks the unit sends after connecting.
 constexpr int UploadBlockCount = 5;
 
+// What the unit sends back. An upload block begins with this mark and its number; every
+// other answer (acknowledgement, effect-mode answer, user-mode upload) begins with the
+// two answer marks, then module and parameter.
+constexpr char UploadBlockMark = 0x10;
+constexpr char AnswerMark[2] = { 0x35, char(0x82) };
+// An acknowledgement: the two answer marks, module, parameter.
+constexpr int AcknowledgementSize = 4;
+
 // The header, the length byte, then len bytes of payload.
 QByteArray wrapFrame(int len, const QByteArray &payload);
 // A complete frame of the given FrameType; empty for a type the panel never sends.
