@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <poll.h>
+
 namespace {
 // Read tick, and the longer tick for answers too long to arrive within it.
 constexpr int shortReadInterval = 80;
@@ -43,10 +45,6 @@ constexpr int bandOffset = 9;
 constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
 
-constexpr char uploadBlockMark = 0x10;
-// An empty read this long after the last bytes came finds the line silent: the unit's
-// answers never pause that long. Three quarters of a read tick, as a timer may fire early.
-constexpr int silentMs = shortReadInterval * 3 / 4;
 
 QMutex &listerMutex()
 {
@@ -127,12 +125,17 @@ CommunicationThread::CommunicationThread()
     moveToThread(thread);
     readTimer = new QTimer;
     sendTimer = new QTimer;
+    silenceTimer = new QTimer;
+    silenceTimer->setSingleShot(true);
+    silenceTimer->setTimerType(Qt::PreciseTimer);
     readTimer->moveToThread(thread);
     sendTimer->moveToThread(thread);
+    silenceTimer->moveToThread(thread);
     thread->start(QThread::TimeCriticalPriority);
 
     connect(readTimer, &QTimer::timeout, this, &CommunicationThread::timerRead);
     connect(sendTimer, &QTimer::timeout, this, &CommunicationThread::timeSend);
+    connect(silenceTimer, &QTimer::timeout, this, &CommunicationThread::checkSilence);
 
     quiet.start();
     rpFrame = QByteArray::fromHex("A55235393238" "04" "07010008");
@@ -156,6 +159,8 @@ void CommunicationThread::init(int tyle)
             emit CommunicationCheckout(2);
             connect(serialPort, &QSerialPort::errorOccurred, this,
                     &CommunicationThread::SerialError, Qt::UniqueConnection);
+            connect(serialPort, &QSerialPort::readyRead, this, &CommunicationThread::readLine,
+                    Qt::UniqueConnection);
             connected = true;
         } else {
             emit CommunicationCheckout(-2);
@@ -166,6 +171,8 @@ void CommunicationThread::init(int tyle)
         Q_FALLTHROUGH();
     case 2:
         if (NetworkInit()) {
+            connect(tcpSocket, &QTcpSocket::readyRead, this, &CommunicationThread::readLine,
+                    Qt::UniqueConnection);
             emit CommunicationCheckout(1);
             connected = true;
         } else {
@@ -233,13 +240,15 @@ bool CommunicationThread::openNextPort()
 
 bool CommunicationThread::greetSerialPort()
 {
-    for (int i = 0; i < greetingTries; ++i) {
+    greeting = true;
+    bool answered = false;
+    for (int i = 0; i < greetingTries && !answered; ++i) {
         serialPort->write(QByteArray(1, serialGreetingRequest));
         serialPort->waitForReadyRead(serialGreetingWait);
-        if (isGreeting(serialPort->readAll(), serialGreetingAnswer))
-            return true;
+        answered = isGreeting(serialPort->readAll(), serialGreetingAnswer);
     }
-    return false;
+    greeting = false;
+    return answered;
 }
 
 bool CommunicationThread::NetworkInit()
@@ -256,15 +265,17 @@ bool CommunicationThread::NetworkInit()
         up = tcpSocket->waitForConnected(networkConnectWait);
     if (!up)
         return false;
-    for (int i = 0; i < greetingTries; ++i) {
+    greeting = true;
+    bool answered = false;
+    for (int i = 0; i < greetingTries && !answered; ++i) {
         tcpSocket->write(QByteArray(1, networkGreetingRequest));
         tcpSocket->waitForReadyRead(networkGreetingWait);
-        if (isGreeting(tcpSocket->readAll(), networkGreetingAnswer)) {
-            linkType = LinkNetwork;
-            return true;
-        }
+        answered = isGreeting(tcpSocket->readAll(), networkGreetingAnswer);
     }
-    return false;
+    greeting = false;
+    if (answered)
+        linkType = LinkNetwork;
+    return answered;
 }
 
 void CommunicationThread::SerialError(QSerialPort::SerialPortError error)
@@ -292,6 +303,7 @@ void CommunicationThread::Close()
     expectedQueue.clear();
     frameQueue.clear();
     frameInFlight.clear();
+    repeatOwed = false;
     if (serialPort && serialPort->isOpen())
         serialPort->close();
     if (tcpSocket && tcpSocket->state() != QAbstractSocket::UnconnectedState)
@@ -330,10 +342,11 @@ void CommunicationThread::sendNext()
 {
     if (frameQueue.isEmpty() || frameQueue.first().isEmpty())
         return;
-    if (tick == slowTick)
-        sendDelay = slowSendDelay;
-    else if (tick == slowestTick)
+    // A repetition that waited for an answer to finish may fall on an odd tick.
+    if (tick >= slowestTick)
         sendDelay = slowestSendDelay;
+    else if (tick >= slowTick)
+        sendDelay = slowSendDelay;
 
     const bool repeat = frameQueue.first() == frameInFlight;
     if (!repeat) {
@@ -344,11 +357,12 @@ void CommunicationThread::sendNext()
         return;
     }
 
+    repeatOwed = false;
+    // Answers finished before a new frame goes out answer an earlier one: they are
+    // dropped. While a frame is in flight nothing is: its answer may be among them.
+    if (!repeat)
+        walkLine();
     if (serialPort && serialPort->isOpen()) {
-        // Whatever arrived while nothing was asked is stale by now. While a frame is
-        // in flight nothing is dropped unread: its answer may be among it.
-        if (!repeat)
-            walkRead(serialPort->readAll());
         if (!sendTimer->isActive())
             sendTimer->start(sendDelay);
     } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
@@ -387,26 +401,18 @@ void CommunicationThread::timeSend()
     sendTimer->stop();
     if (frameInFlight.isEmpty() || !serialPort || !serialPort->isOpen())
         return;
-    // A repetition was asked for on the last read tick; the answer to an earlier copy
-    // may have come in since, and then the frame is done, not sent again. Bytes that do
-    // not hold it stay unread for the read tick, which may find the rest of it.
-    if (inFlightWritten && serialPort->bytesAvailable() > 0) {
-        const QByteArray seen = serialPort->peek(serialPort->bytesAvailable());
-        AnswerWalk ahead = walk;
-        ahead.read(seen);
-        if (!awaitedAnswer(ahead, seen).isEmpty()) {
-            // The port's buffer grows only when this thread reads the port (its event
-            // loop or a wait), so these are the bytes just walked.
-            const QByteArray data = serialPort->readAll();
-            if (data == seen) {
-                walk = ahead;
-                quiet.restart();
-            } else {
-                walkRead(data);
-            }
-            takeAnswer(data);
-            return;
-        }
+    // The answer to an earlier copy may have come whole since the last look.
+    if (takeLine())
+        return;
+    // Nothing goes out while an answer is arriving: it may be the one awaited, and the
+    // answer to this frame must not follow it back to back (see AnswerWalk). A first
+    // copy waits a pacing delay more; a repetition waits for a read tick.
+    if (walk.inProgress()) {
+        if (inFlightWritten)
+            repeatOwed = true;
+        else
+            sendTimer->start(sendDelay);
+        return;
     }
     serialPort->write(frameInFlight);
     inFlightWritten = true;
@@ -416,78 +422,127 @@ void CommunicationThread::newLine()
 {
     walk.reset();
     quiet.restart();
-}
-
-void CommunicationThread::walkRead(const QByteArray &bytes)
-{
-    if (!bytes.isEmpty()) {
-        walk.read(bytes);
-        quiet.restart();
-    } else if (quiet.hasExpired(silentMs)) {
-        walk.lineSilent();
-    }
+    silenceTimer->stop();
 }
 
 QByteArray CommunicationThread::readAvailable()
 {
-    QByteArray data;
+    if (greeting)
+        return QByteArray();
     if (serialPort && serialPort->isOpen() && linkType == LinkSerial)
-        data = serialPort->readAll();
-    else if (linkType == LinkNetwork && tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
-        data = tcpSocket->readAll();
-    else
-        return data;
-    walkRead(data);
-    return data;
+        return serialPort->readAll();
+    if (linkType == LinkNetwork && tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
+        return tcpSocket->readAll();
+    return QByteArray();
+}
+
+// Bytes the system holds for the port that the port has not fetched yet.
+bool CommunicationThread::lineHoldsUnread() const
+{
+    int fd = -1;
+    if (serialPort && serialPort->isOpen())
+        fd = serialPort->handle();
+    else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
+        fd = int(tcpSocket->socketDescriptor());
+    if (fd < 0)
+        return false;
+    pollfd line { fd, POLLIN, 0 };
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLIN);
+}
+
+QList<QByteArray> CommunicationThread::walkLine()
+{
+    const QByteArray bytes = readAvailable();
+    if (bytes.isEmpty())
+        return {};
+    LINKDEBUG << "机器：" << debugHex(bytes);
+    quiet.restart();
+    silenceTimer->start(AnswerPauseBoundMs);
+    return walk.read(bytes);
+}
+
+bool CommunicationThread::takeLine()
+{
+    return takeAwaited(walkLine());
+}
+
+void CommunicationThread::readLine()
+{
+    takeLine();
+}
+
+void CommunicationThread::checkSilence()
+{
+    // The timer may fire before the port has fetched what the system holds for it.
+    if (lineHoldsUnread()) {
+        if (serialPort && serialPort->isOpen())
+            serialPort->waitForReadyRead(0);
+        else if (tcpSocket)
+            tcpSocket->waitForReadyRead(0);
+    }
+    if (takeLine())
+        return;
+    const qint64 left = AnswerPauseBoundMs - quiet.elapsed();
+    if (left > 0) {
+        silenceTimer->start(int(left));
+        return;
+    }
+    takeAwaited(walk.lineSilent());
 }
 
 void CommunicationThread::timerRead()
 {
-    const QByteArray data = readAvailable();
+    if (takeLine())
+        return;
     if (!frameInFlight.isEmpty())
         ++tick;
-    if (takeAnswer(data))
+    if (tick % 2 == 0 || repeatOwed)
+        repeatUnlessArriving();
+}
+
+// A repetition waits while an answer is arriving, unless the frame is due to be given up.
+void CommunicationThread::repeatUnlessArriving()
+{
+    if (walk.inProgress() && tick <= giveUpTick) {
+        repeatOwed = true;
         return;
-    if (tick % 2 == 0)
-        sendNext();
-}
-
-// Accepts data, a read already walked, when it holds the answer to the frame in
-// flight; data that does not is dropped.
-bool CommunicationThread::takeAnswer(const QByteArray &data)
-{
-    if (data.isEmpty())
-        return false;
-    LINKDEBUG << "机器：" << debugHex(data);
-    const QByteArray answer = awaitedAnswer(walk, data);
-    if (answer.isEmpty())
-        return false;
-    acceptAnswer(answer);
-    return true;
-}
-
-// The answer to the frame in flight in data, a read that walk has walked: an upload
-// block whole, where the walk knows it begins (it may begin in bytes carried from the
-// read before); any other answer from where its expected acknowledgement begins in
-// data, whatever came in front of it. Empty when data holds none.
-QByteArray CommunicationThread::awaitedAnswer(const AnswerWalk &walk, const QByteArray &data) const
-{
-    if (expectedQueue.isEmpty() || data.isEmpty())
-        return QByteArray();
-    const QByteArray &expected = expectedQueue.first();
-    // An upload block is known by its first two bytes and its length; the filler
-    // of its expected acknowledgement is never compared, not even to find it.
-    for (int k = 1; k <= UploadBlockCount; ++k) {
-        if (expected.size() == uploadBlockLength(k) && expected.at(0) == uploadBlockMark && expected.at(1) == k)
-            return walk.block(k);
     }
-    const int at = data.indexOf(expected);
-    return at < 0 ? QByteArray() : data.mid(at);
+    sendNext();
+}
+
+// Accepts the first of answers that answers the frame in flight; the rest came before
+// its answer or with it, and are dropped.
+bool CommunicationThread::takeAwaited(const QList<QByteArray> &answers)
+{
+    for (const QByteArray &answer : answers) {
+        if (isAwaited(answer)) {
+            acceptAnswer(answer);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether answer, one whole answer of the unit, answers the frame in flight: an upload
+// block by its first two bytes and its length (the filler of its expected
+// acknowledgement is never compared), any other by the expected acknowledgement it
+// begins with.
+bool CommunicationThread::isAwaited(const QByteArray &answer) const
+{
+    if (expectedQueue.isEmpty())
+        return false;
+    const QByteArray &expected = expectedQueue.first();
+    for (int k = 1; k <= UploadBlockCount; ++k) {
+        if (expected.size() == uploadBlockLength(k) && expected.at(0) == UploadBlockMark && expected.at(1) == k)
+            return answer.size() == expected.size() && answer.startsWith(expected.left(2));
+    }
+    return answer.startsWith(expected);
 }
 
 void CommunicationThread::acceptAnswer(const QByteArray &data)
 {
     frameInFlight.clear();
+    repeatOwed = false;
     tick = 1;
     expectedQueue.removeFirst();
     if (!frameQueue.isEmpty())

@@ -56,10 +56,9 @@ signals:
     // Reports a link status: 2/1 serial/network open, -2/-3 opening failed,
     // -1/-11 serial/network frame given up, 404 serial port lost.
     void CommunicationCheckout(int num);
-    // One accepted answer of the unit, from where its expected acknowledgement begins
-    // (an upload block: the whole block that ends the read, where it is known to begin,
-    // see AnswerWalk): bytes read in front of it (line noise, a late answer to an earlier
-    // frame) are left out.
+    // The unit's answer to the frame in flight, whole and alone, as AnswerWalk framed
+    // it: whatever came around it (line noise, a late answer to an earlier frame) is
+    // left out.
     void ReadyRead(QByteArray);
     // Answers reportPending with the caller's token and a PendingState.
     void Pending(int token, int state);
@@ -75,10 +74,14 @@ public slots:
     void Close();
     // Queues a frame (data) with the acknowledgement it expects (flag).
     void Write(QByteArray flag, QByteArray data);
-    // Read tick: takes what arrived, accepts the expected answer, repeats unanswered frames.
+    // Read tick: counts the ticks of the frame in flight and repeats it while unanswered.
     void timerRead();
     // Writes the frame in flight to the serial port after the pacing delay.
     void timeSend();
+    // Walks what the line brought; takes the awaited answer once it has come whole.
+    void readLine();
+    // The line has said nothing for a while: when it is truly silent, tells the walk.
+    void checkSilence();
     // Queues the fixed service frame.
     void timer_RP_slot();
     // Closes the link when the serial port is lost or can no longer be read.
@@ -99,12 +102,15 @@ private:
     void findCh341Ports();
     bool greetSerialPort();
     void newLine();
-    void walkRead(const QByteArray &bytes);
-    QByteArray awaitedAnswer(const AnswerWalk &walk, const QByteArray &data) const;
-    bool takeAnswer(const QByteArray &data);
+    QList<QByteArray> walkLine();
+    bool takeLine();
+    bool takeAwaited(const QList<QByteArray> &answers);
+    bool isAwaited(const QByteArray &answer) const;
     void acceptAnswer(const QByteArray &data);
+    void repeatUnlessArriving();
     void giveUp();
     QByteArray readAvailable();
+    bool lineHoldsUnread() const;
 
     QSerialPort *serialPort = nullptr;
     QTcpSocket *tcpSocket = nullptr;
@@ -115,13 +121,19 @@ private:
     QByteArray frameInFlight;
     // The frame in flight has been on the wire at least once (serial).
     bool inFlightWritten = false;
-    // Where the unit's answers begin in what is read; every read of the line goes through it.
+    // A repetition fell due while an answer was arriving; it goes out once none is.
+    bool repeatOwed = false;
+    // The port is being greeted: what it sends is the greeting's, not the walk's.
+    bool greeting = false;
+    // Frames the unit's answers in what is read; every byte read from the line goes through it.
     AnswerWalk walk;
-    // Time since bytes last came: an empty read after long enough finds the line silent.
+    // Time since bytes last came from the line.
     QElapsedTimer quiet;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;
+    // Fires once the line may have been silent for AnswerPauseBoundMs.
+    QTimer *silenceTimer = nullptr;
     QList<QByteArray> frameQueue;
     QStringList candidatePorts;
     QByteArray rpFrame;
