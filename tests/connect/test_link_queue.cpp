@@ -20,11 +20,14 @@ private slots:
     void acknowledgementAfterLeadingBytes();
     void uploadBlockInOneChunk_data();
     void uploadBlockInOneChunk();
-    void lateAnswerAloneBeforeBlock_data();
-    void lateAnswerAloneBeforeBlock();
-    void oneAnswerEach_data();
-    void oneAnswerEach();
-    void uploadBlockSplitIsNeverAccepted();
+    void lateAnswerBeforeBlock_data();
+    void lateAnswerBeforeBlock();
+    void lateAnswerBegunBeforeRequest_data();
+    void lateAnswerBegunBeforeRequest();
+    void shortUploadThenBlock();
+    void cutAnswerSilenceThenBlock();
+    void blockBehindLateShortUpload();
+    void answerPausedIsNeverAccepted();
     void streamOfWrites_data();
     void streamOfWrites();
     void giveUp_data();
@@ -115,6 +118,47 @@ QByteArray withBlockMark(QByteArray bytes, int at, int k)
     bytes[at] = char(0x10);
     bytes[at + 1] = char(k);
     return bytes;
+}
+
+// Block 5 holds an effect maximum volume of 16 with a power-on volume of 5, and a
+// microphone maximum of 16 with a power-on volume of 1: two places that read 10 k.
+UnitParameterImage volumesImage()
+{
+    UnitParameterImage image = patternedImage();
+    image.setByte(241, 0x10);
+    image.setByte(242, 0x01);
+    image.setByte(246, 0x10);
+    image.setByte(247, 0x05);
+    return image;
+}
+
+// A unit that answers each request once, recalling user modes with the 160-byte upload.
+UnitFaults onceShort()
+{
+    UnitFaults faults;
+    faults.answerRepeats = false;
+    faults.userModeSize = ShortUserModeUploadSize;
+    return faults;
+}
+
+// bytes as a USB bridge hands a line's bytes over: in pieces of up to 32.
+QList<QByteArray> linePieces(const QByteArray &bytes)
+{
+    QList<QByteArray> pieces;
+    for (int at = 0; at < bytes.size(); at += 32)
+        pieces.append(bytes.mid(at, 32));
+    return pieces;
+}
+
+// The link handed over exactly one answer, this one, and owes nothing more.
+void verifyOneAnswer(LinkProbe &probe, const QByteArray &answer)
+{
+    QVERIFY(probe.waitForAnswers(1));
+    QVERIFY(probe.waitForIdle());
+    QCOMPARE(probe.answers().size(), 1);
+    QCOMPARE(probe.answers().first().bytes.toHex(' '), answer.toHex(' '));
+    QVERIFY(probe.codes().isEmpty());
+    QVERIFY(LinkProbe::link()->connected);
 }
 
 // One answered exchange, as every link session begins with (the host-online frame):
@@ -330,45 +374,33 @@ void TestLinkQueue::uploadBlockInOneChunk()
     QCOMPARE(probe.codes(), QList<int> { 2 });
 }
 
-// A late copy of an earlier answer alone in a read, holding 10 k exactly block k's
-// length before its end, as a block that ends the read would begin: it begins none,
-// since the late answer reaches past that point. It is dropped, the request repeated,
-// and the awaited block, alone in a later read, is the one answer handed over.
-void TestLinkQueue::lateAnswerAloneBeforeBlock_data()
+// A late copy of an earlier answer, holding 10 k exactly block k's length before its
+// end, as a block that ends a read would begin: the walk knows it for the late answer it
+// is, since it saw where it began. Only the awaited block, sent after it, is handed over.
+void TestLinkQueue::lateAnswerBeforeBlock_data()
 {
     QTest::addColumn<int>("k");
     QTest::addColumn<QByteArray>("late");
     QTest::addColumn<int>("splitAt"); // 0: the late answer comes in one piece
-    QTest::addColumn<bool>("stale"); // its first piece comes before the request, while nothing is awaited
     const UnitParameterImage image = patternedImage();
     const auto holdingMark = [](const QByteArray &late, int k) {
         return withBlockMark(late, late.size() - uploadBlockLength(k), k);
     };
-    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 0 << false;
-    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 0 << false;
+    QTest::newRow("late block 1, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 0;
+    QTest::newRow("late block 4, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 0;
     // A factory reset's follow-up: the recalled mode's upload, then block 5.
-    QTest::newRow("late user-mode upload, then block 5")
-        << 5 << holdingMark(image.userModeUpload(2), 5) << 0 << false;
-    // The line gives the late answer in two pieces, back to back: a read tick may fall
+    QTest::newRow("late user-mode upload, then block 5") << 5 << holdingMark(image.userModeUpload(2), 5) << 0;
+    // The line gives the late answer in two pieces, back to back: a read may fall
     // between them, and its rest then comes alone, ending in the same 10 k.
-    QTest::newRow("late block 1 in two pieces, then block 2")
-        << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << false;
-    QTest::newRow("late block 4 in two pieces, then block 5")
-        << 5 << holdingMark(image.uploadBlock(4), 5) << 8 << false;
-    // The first piece is discarded before the request goes out, a read that falls inside
-    // the late answer every time: what it began goes on in the rest all the same.
-    QTest::newRow("late block 1 begun before the request, then block 2")
-        << 2 << holdingMark(image.uploadBlock(1), 2) << 50 << true;
-    QTest::newRow("late block 1 begun before the request with its 10, then block 2")
-        << 2 << holdingMark(image.uploadBlock(1), 2) << 1 << true;
+    QTest::newRow("late block 1 in two pieces, then block 2") << 2 << holdingMark(image.uploadBlock(1), 2) << 50;
+    QTest::newRow("late block 4 in two pieces, then block 5") << 5 << holdingMark(image.uploadBlock(4), 5) << 8;
 }
 
-void TestLinkQueue::lateAnswerAloneBeforeBlock()
+void TestLinkQueue::lateAnswerBeforeBlock()
 {
     QFETCH(int, k);
     QFETCH(QByteArray, late);
     QFETCH(int, splitAt);
-    QFETCH(bool, stale);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
@@ -377,97 +409,122 @@ void TestLinkQueue::lateAnswerAloneBeforeBlock()
     unit.setImage(image);
     unit.setSilent(true);
 
-    const QByteArray request = buildBlockRequest(k);
-    if (stale) {
-        unit.sendRaw(late.left(splitAt));
-        // The link thread, idle, takes the piece into its port meanwhile.
-        QTest::qWait(30);
-        probe.write(buildExpected(k, AckBlock, -1, -1), request);
-        // Right behind the request, in the link thread: the rest is on the line before the
-        // link reads again, as it would follow the first piece on a real line. No pause of
-        // this busy machine's threads can come between.
-        const QByteArray rest = late.mid(splitAt);
-        QMetaObject::invokeMethod(LinkProbe::link(), [&unit, rest] { unit.sendRaw(rest); },
-                                  Qt::BlockingQueuedConnection);
-    } else {
-        probe.write(buildExpected(k, AckBlock, -1, -1), request);
-        QVERIFY(unit.waitForFrames(1));
-        const QList<QByteArray> pieces = splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
-                                                     : QList<QByteArray> { late };
-        unit.sendRawInPieces(pieces);
-    }
-    // The link repeats its request only after a read tick and a look at what came in:
-    // by the second repetition it has read the late answer (unless it took it for the
-    // block, and then repeats nothing).
+    probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
+    QVERIFY(unit.waitForFrames(1));
+    unit.sendRawInPieces(splitAt > 0 ? QList<QByteArray> { late.left(splitAt), late.mid(splitAt) }
+                                     : QList<QByteArray> { late });
+    // The unit answers the request the link repeats.
     const int sent = unit.frames().size();
-    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2 || !probe.answers().isEmpty(); }));
+    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() > sent || !probe.answers().isEmpty(); }));
     unit.setSilent(false);
-
-    QVERIFY(probe.waitForAnswers(1));
-    QVERIFY(probe.waitForIdle());
-    QCOMPARE(probe.answers().size(), 1);
-    QCOMPARE(probe.answers().first().bytes.toHex(' '), image.uploadBlock(k).toHex(' '));
-    QVERIFY(probe.codes().isEmpty());
-    QVERIFY(LinkProbe::link()->connected);
+    verifyOneAnswer(probe, image.uploadBlock(k));
 }
 
-// A unit that answers each request once, and a link that must take that one answer:
-// after an upload the short way, and after an answer the line cut short and a silence.
-void TestLinkQueue::oneAnswerEach_data()
+// The first piece of a late answer comes before the request, while nothing is awaited;
+// its rest comes back to back behind it, after the request went out. What it began
+// goes on in the rest all the same: the rest is never read as an answer of its own.
+void TestLinkQueue::lateAnswerBegunBeforeRequest_data()
 {
-    QTest::addColumn<bool>("shortUpload"); // else a block 1 cut short, then a silence
-    QTest::newRow("160-byte user-mode upload, then block 5") << true;
-    QTest::newRow("block 1 cut short, a silence, then block 5") << false;
+    QTest::addColumn<int>("splitAt");
+    QTest::newRow("cut after 50 bytes") << 50;
+    QTest::newRow("cut after its 10") << 1;
 }
 
-void TestLinkQueue::oneAnswerEach()
+void TestLinkQueue::lateAnswerBegunBeforeRequest()
 {
-    QFETCH(bool, shortUpload);
+    QFETCH(int, splitAt);
     SimulatedUnit unit;
     LinkProbe probe;
     QVERIFY(probe.openSerial(unit.startSerial()));
     exchangeOnce(unit, probe);
-    // Block 5 holds an effect maximum volume of 16 with a power-on volume of 5, and a
-    // microphone maximum of 16 with a power-on volume of 1.
-    UnitParameterImage image = patternedImage();
-    image.setByte(241, 0x10);
-    image.setByte(242, 0x01);
-    image.setByte(246, 0x10);
-    image.setByte(247, 0x05);
+    const UnitParameterImage image = patternedImage();
+    unit.setImage(image);
+    unit.setSilent(true);
+    const QByteArray late = withBlockMark(image.uploadBlock(1), uploadBlockLength(1) - uploadBlockLength(2), 2);
+
+    unit.sendRaw(late.left(splitAt));
+    // The link thread, idle, reads the piece meanwhile.
+    QTest::qWait(30);
+    probe.write(buildExpected(2, AckBlock, -1, -1), buildBlockRequest(2));
+    // Right behind the request, in the link thread: no pause of this busy machine's
+    // threads can come between the two pieces as the link sees them.
+    const QByteArray rest = late.mid(splitAt);
+    QMetaObject::invokeMethod(LinkProbe::link(), [&unit, rest] { unit.sendRaw(rest); },
+                              Qt::BlockingQueuedConnection);
+    QVERIFY(unit.waitForFrames(1));
+    unit.setSilent(false);
+    verifyOneAnswer(probe, image.uploadBlock(2));
+}
+
+// A unit that answers each request once: the link must take that one answer. After a
+// 160-byte user-mode upload the line's silence tells its size, and block 5 follows.
+void TestLinkQueue::shortUploadThenBlock()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = volumesImage();
     unit.setImage(image);
     unit.setUserMode(2, image);
-    UnitFaults faults;
-    faults.answerRepeats = false;
-    faults.userModeSize = ShortUserModeUploadSize;
+    unit.setFaults(onceShort());
 
-    if (shortUpload) {
-        unit.setFaults(faults);
-        probe.write(buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
-                    buildFrame(FrameModeRecall, ModuleModeRecall, 2, 1, -1, -1, -1, -1, -1));
-        QVERIFY(probe.waitForAnswers(1));
-        QCOMPARE(probe.answers().first().bytes.size(), ShortUserModeUploadSize);
-        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
-    } else {
-        // The request's answer is cut short by a line fault; the line then falls silent
-        // while the link repeats its request, and the unit answers the next copy.
-        unit.setSilent(true);
-        probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
-        QVERIFY(unit.waitForFrames(1));
-        unit.sendRaw(image.uploadBlock(1).left(60));
-        const int sent = unit.frames().size();
-        QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= sent + 2; }));
-        LinkProbe::sync();
-        unit.setFaults(faults);
-    }
-    const int taken = shortUpload ? 1 : 0;
-
-    QVERIFY(probe.waitForAnswers(taken + 1));
-    QCOMPARE(probe.answers().last().bytes.toHex(' '), image.uploadBlock(5).toHex(' '));
+    probe.write(buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
+                buildFrame(FrameModeRecall, ModuleModeRecall, 2, 1, -1, -1, -1, -1, -1));
+    QVERIFY(probe.waitForAnswers(1));
+    QCOMPARE(probe.answers().first().bytes.toHex(' '), unit.image().userModeUpload(2).left(ShortUserModeUploadSize).toHex(' '));
+    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    QVERIFY(probe.waitForAnswers(2));
+    QCOMPARE(probe.answers().last().bytes.toHex(' '), unit.image().uploadBlock(5).toHex(' '));
     QVERIFY(probe.waitForIdle());
     QVERIFY(probe.codes().isEmpty());
 }
 
-void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
+// The request's answer is cut short by a line fault; the line then falls silent, and
+// the unit answers the link's repetition: that answer is taken.
+void TestLinkQueue::cutAnswerSilenceThenBlock()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = volumesImage();
+    unit.setImage(image);
+    unit.setSilent(true);
+    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    QVERIFY(unit.waitForFrames(1));
+    unit.sendRaw(image.uploadBlock(1).left(60));
+    const int sent = unit.frames().size();
+    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() > sent; }));
+    LinkProbe::sync();
+    unit.setFaults(onceShort());
+    verifyOneAnswer(probe, image.uploadBlock(5));
+}
+
+// A late 160-byte upload and the awaited block 5 behind it, back to back, from a unit
+// that answers nothing more: the block reads as the rest of a 199-byte upload until the
+// line falls silent short of it. That silence settles it, and block 5 is taken then.
+void TestLinkQueue::blockBehindLateShortUpload()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = volumesImage();
+    unit.setImage(image);
+    unit.setSilent(true);
+    const QByteArray late = image.userModeUpload(2).left(ShortUserModeUploadSize);
+
+    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    QVERIFY(unit.waitForFrames(1));
+    unit.sendRawInPieces(linePieces(late + image.uploadBlock(5)));
+    verifyOneAnswer(probe, image.uploadBlock(5));
+    QVERIFY2(unit.frames().size() <= 2, qPrintable(QString::number(unit.frames().size())));
+}
+
+// The unit pauses inside its answer for longer than an answer ever pauses: the line fell
+// silent, so what came before the pause is dropped, and what comes after it is no answer.
+void TestLinkQueue::answerPausedIsNeverAccepted()
 {
     SimulatedUnit unit;
     LinkProbe probe;
@@ -482,8 +539,12 @@ void TestLinkQueue::uploadBlockSplitIsNeverAccepted()
     QVERIFY(probe.waitForReports(1, 15000));
     QCOMPARE(probe.codes(), QList<int> { -1 });
     QVERIFY(probe.answers().isEmpty());
-    // Each half came in its own read, so the request was repeated to the end.
-    verifySentUntilGivenUp(unit, probe, buildBlockRequest(1));
+    // Asked again and again, never more often than a unit that does not answer: a
+    // repetition waits while the first piece of an answer may still be followed by more.
+    QVERIFY(probe.waitForDelivery(unit));
+    const QList<QByteArray> frames = unit.frames();
+    QVERIFY2(frames.size() >= 2 && frames.size() <= unansweredSends, qPrintable(QString::number(frames.size())));
+    QCOMPARE(frames, QVector<QByteArray>(frames.size(), buildBlockRequest(1)).toList());
 }
 
 // A slider moved steadily for a while, or several in turn, against a unit that answers

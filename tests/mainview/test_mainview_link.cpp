@@ -70,7 +70,7 @@ private:
     // What the user starts while the connection waits part-way through its uploads.
     enum WhileConnecting { SaveCancelled, FileRecallPicked, ResetConfirmed };
     // How a mode recall ends without its upload.
-    enum RecallFault { Unreadable, RecallPortLost, RecallNoReply };
+    enum RecallFault { RecallCutShort, RecallPortLost, RecallNoReply };
 
     QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
     QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
@@ -279,9 +279,9 @@ private slots:
         QVERIFY(unit->frames().isEmpty());
     }
 
-    // A user-mode answer of the wrong size is asked for again; once one fits, the
-    // mode is loaded.
-    void wrongSizeUserModeAskedAgain()
+    // A user-mode answer the line ends short of 160 bytes is an answer cut short: the
+    // link never hands it over and asks again; once one comes whole, the mode is loaded.
+    void cutUserModeAskedAgainByLink()
     {
         Shown shown;
         QVERIFY(connectThroughPanel(&shown));
@@ -296,19 +296,15 @@ private slots:
         QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
         QCOMPARE(eqChannels[0].gain[0], 20.0f);
         QVERIFY(!busyFlag);
-        // One recall for the click and one for each upload of a size it could not take.
-        // How many wrong answers reach it depends on the machine: a recall the link
-        // repeated is answered twice, and the second answer may be read or discarded.
-        int refused = 0;
-        for (const LinkProbe::Answer &a : probe->answers())
-            refused += a.bytes.startsWith(QByteArray::fromHex("358209")) && a.bytes.size() != 199 && a.bytes.size() != 160;
-        QVERIFY(refused >= 1);
-        QCOMPARE(PanelTest::writes(asked), QVector<Write>(1 + refused, modeRecall(2)).toList());
+        QCOMPARE(probe->answers().size(), 1);
+        QCOMPARE(probe->answers().first().bytes.size(), UserModeUploadSize);
+        QCOMPARE(PanelTest::writes(asked), QList<Write> { modeRecall(2) });
+        QVERIFY(unit->count(modeRecall(2).frame) >= 3);
     }
 
-    // A unit that never answers with a readable size is asked a few times only; then
-    // the user is told, the link stays up and the same mode can be loaded again.
-    void wrongSizeUserModeIsBounded()
+    // A unit whose user-mode answers always end short is never answered for: the link
+    // gives up as on a unit that does not answer.
+    void cutUserModeGivenUp()
     {
         Shown shown;
         QVERIFY(connectThroughPanel(&shown));
@@ -317,23 +313,23 @@ private slots:
         faults.userModeSize = 150;
         unit->setFaults(faults);
         QSignalSpy asked(view, &MainView::CommunicationWrite);
+        probe->clear();
 
         PromptWatch watch;
         view->controlPanel()->modeButton(2)->click();
         QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
-        QCOMPARE(watch.title(), QStringLiteral("调用失败！"));
-        QCOMPARE(watch.text(), QStringLiteral("设备返回的用户模式数据有误，请重试！"));
+        QCOMPARE(watch.text(), QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！"));
         QVERIFY(!busyFlag);
-        // The click's recall and three more.
-        QCOMPARE(PanelTest::writes(asked), QVector<Write>(4, modeRecall(2)).toList());
-        const int recalls = unit->count(modeRecall(2).frame);
-        QTest::qWait(500);
-        QCOMPARE(unit->count(modeRecall(2).frame), recalls);
-        QVERIFY(LinkProbe::link()->connected);
+        QCOMPARE(PanelTest::writes(asked), QList<Write> { modeRecall(2) });
+        QVERIFY(probe->answers().isEmpty());
+        QVERIFY(!LinkProbe::link()->connected);
 
+        // The unit did load mode 2 each time: the connection shows it, and other modes load.
         unit->setFaults(UnitFaults());
-        QCOMPARE(loadMode(2), QStringLiteral("用户模式调用完成！"));
+        QVERIFY(connectThroughPanel(&shown));
+        QCOMPARE(currentMode, 2);
         QCOMPARE(eqChannels[0].gain[0], 20.0f);
+        QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
         QVERIFY(!busyFlag);
     }
 
@@ -714,13 +710,13 @@ private slots:
     }
 
     // A mode recall that ends without its upload leaves the store holding the mode from
-    // before the click: the panel names that mode again, its button has nothing to load,
-    // and the failed mode's button loads it once the unit answers.
+    // before the click: the panel names that mode again, and its button has nothing to load.
     void failedModeRecallRestoresMode_data()
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("text");
-        QTest::newRow("unreadable uploads") << int(Unreadable) << QStringLiteral("设备返回的用户模式数据有误，请重试！");
+        QTest::newRow("uploads cut short")
+            << int(RecallCutShort) << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
         QTest::newRow("adapter removed") << int(RecallPortLost) << QStringLiteral("USB接口已断开！");
         QTest::newRow("no reply")
             << int(RecallNoReply) << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
@@ -738,7 +734,7 @@ private slots:
         unit->setUserMode(failed, markedMode());
         UnitFaults faults;
         faults.userModeSize = 150;
-        faults.silent = fault != Unreadable;
+        faults.silent = fault != RecallCutShort;
         unit->setFaults(faults);
         unit->clearLog();
         panel->modeButton(failed)->click();
@@ -759,14 +755,6 @@ private slots:
         QSignalSpy asked(view, &MainView::CommunicationWrite);
         panel->modeButton(mode)->click();
         QCOMPARE(PanelTest::writes(asked), QList<Write>());
-        if (fault != Unreadable)
-            return;
-        panel->modeButton(failed)->click();
-        QVERIFY(QTest::qWaitFor([&] { return !busyFlag; }, exchangeTimeoutMs));
-        QCOMPARE(messages.entries.last().text, QStringLiteral("用户模式调用完成！"));
-        QCOMPARE(currentMode, failed);
-        QVERIFY(highlighted(failed));
-        QCOMPARE(eqChannels[ChannelMusic].gain[0], 20.0f);
     }
 
     // The exchange timer runs out while the link has just emitted something this thread
