@@ -147,11 +147,29 @@ void SimulatedUnit::clearLog()
 {
     QMutexLocker locker(&mutex);
     entries.clear();
+    written.clear();
 }
 
 bool SimulatedUnit::waitForFrames(int n, int timeoutMs) const
 {
     return QTest::qWaitFor([&] { return frames().size() >= n; }, timeoutMs);
+}
+
+QList<QByteArray> SimulatedUnit::writes() const
+{
+    QMutexLocker locker(&mutex);
+    return written;
+}
+
+int SimulatedUnit::answersOnLine() const
+{
+    QMutexLocker locker(&mutex);
+    return onLine;
+}
+
+bool SimulatedUnit::waitForLineIdle(int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return answersOnLine() == 0; }, timeoutMs);
 }
 
 UnitParameterImage SimulatedUnit::image() const
@@ -216,6 +234,18 @@ void SimulatedUnit::record(const UnitLogEntry &entry)
     // as the link probe counts what the link writes.
     receivedFrameBytes = entry.greeting ? 0 : receivedFrameBytes + entry.bytes.size();
     entries.last().end = receivedFrameBytes;
+}
+
+void SimulatedUnit::recordWrite(const QByteArray &bytes)
+{
+    QMutexLocker locker(&mutex);
+    written.append(bytes);
+}
+
+void SimulatedUnit::setAnswersOnLine(int n)
+{
+    QMutexLocker locker(&mutex);
+    onLine = n;
 }
 
 // The unit's answer to one whole frame; empty when it answers nothing.

@@ -51,10 +51,18 @@ public:
     qint64 frameBytes() const;
     // Whether the unit was started on a pseudo-terminal.
     bool serial() const;
-    // Forgets the log.
+    // Forgets the log and the writes.
     void clearLog();
     // Runs the calling thread's events until n frames were received; false on timeout.
     bool waitForFrames(int n, int timeoutMs = 15000) const;
+
+    // Every write the unit made to the link, oldest first, answers and raw bytes alike:
+    // where the line cut its answers.
+    QList<QByteArray> writes() const;
+    // Answers line mode has taken that are not yet written whole.
+    int answersOnLine() const;
+    // Runs the calling thread's events until line mode has written every answer it took; false on timeout.
+    bool waitForLineIdle(int timeoutMs = 15000) const;
 
     // The current parameters.
     UnitParameterImage image() const;
@@ -80,11 +88,15 @@ private:
     friend class UnitWorker;
     QByteArray answerFrame(const QByteArray &frame);
     void record(const UnitLogEntry &entry);
+    void recordWrite(const QByteArray &bytes);
+    void setAnswersOnLine(int n);
 
     mutable QMutex mutex;
     UnitFaults knobs;
     QList<UnitLogEntry> entries;
     qint64 receivedFrameBytes = 0;
+    QList<QByteArray> written;
+    int onLine = 0;
     bool onSerialLine = false;
     UnitParameterImage current;
     UnitParameterImage factory;

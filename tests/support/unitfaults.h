@@ -8,10 +8,12 @@ struct UnitFaults
 {
     // Answers nothing at all, greetings included (frames are still logged).
     bool silent = false;
-    // Every answer, greetings included, leaves this many milliseconds late.
+    // Every answer, greetings included, leaves this many milliseconds late. In line
+    // mode it adds to lineLatencyMs.
     int lateMs = 0;
     // Above 0: a frame's answer leaves in two writes, the first splitAt bytes at
     // once and the rest splitGapMs later; meanwhile the unit answers nothing else.
+    // Ignored in line mode, whose answers always leave in pieces.
     int splitAt = 0;
     int splitGapMs = 120;
     // FF bytes put in front of every frame's answer.
@@ -35,6 +37,19 @@ struct UnitFaults
     // that answers each request once, so the link must take that one answer. Frames
     // received while silent are not answered and so do not count.
     bool answerRepeats = true;
+    // At 0 or above: line mode, answers leave as the unit's 115200-baud line and its USB
+    // bridge deliver them, so a reader can find any part of an answer on the line. Every
+    // answer, greetings included and with the faults above applied to its bytes, starts
+    // lineLatencyMs (plus lateMs) after its request was received, but never before the
+    // answer ahead of it has left: the line is one wire, answers follow back to back in
+    // the order of their requests. Its bytes take 86.8 us each (10 bits at 115200 baud)
+    // and leave in writes of up to linePieceBytes bytes (at least 1), each written when its
+    // last byte has crossed the line. The unit goes on reading and answering meanwhile; an
+    // answer taken onto the line leaves whole whatever the faults become. The network unit
+    // paces its answers the same way, though its socket may merge the writes. Below 0:
+    // every answer is one write.
+    int lineLatencyMs = -1;
+    int linePieceBytes = 32;
     // Serial only: on a greeting request the unit hangs up its end of the line and
     // answers nothing more, as a bridge pulled out during the greeting does.
     bool hangUpOnGreeting = false;

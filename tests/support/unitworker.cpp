@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -28,11 +29,31 @@ constexpr int writeWaitMs = 1000;
 constexpr quint8 forbiddenNoise[] = { 0x35, 0x10, 0xFF };
 const QByteArray acknowledgementStart = QByteArray::fromHex("3582");
 const QByteArray uploadBlockStart = QByteArray::fromHex("10");
+// 115200 baud, 10 bits a byte (start, 8 data, stop).
+constexpr qint64 lineBitsPerByte = 10;
+constexpr qint64 lineBaud = 115200;
+constexpr qint64 nsPerMs = 1000000;
+
+// Steady, so the line's pace is measured from when an answer began, not from timer to timer.
+qint64 clockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 lineTimeNs(qint64 bytes)
+{
+    return bytes * lineBitsPerByte * 1000 * nsPerMs / lineBaud;
+}
 } // namespace
 
 UnitWorker::UnitWorker(SimulatedUnit *unit)
     : unit(unit)
+    , lineTimer(new QTimer(this))
 {
+    lineTimer->setSingleShot(true);
+    lineTimer->setTimerType(Qt::PreciseTimer);
+    connect(lineTimer, &QTimer::timeout, this, &UnitWorker::writeDuePieces);
 }
 
 UnitWorker::~UnitWorker()
@@ -70,6 +91,7 @@ quint16 UnitWorker::listen()
 
 void UnitWorker::shutdown()
 {
+    clearLine();
     delete notifier;
     notifier = nullptr;
     if (masterFd >= 0)
@@ -124,13 +146,14 @@ bool UnitWorker::takeNext()
     if (inbox.at(0) == greetingRequest) {
         inbox.remove(0, 1);
         unit->record({ SimulatedUnit::now(), QByteArray(1, greetingRequest), true });
+        const qint64 receivedNs = clockNs();
         if (unit->faults().hangUpOnGreeting && !client) {
             // Not from inside the notifier's own signal, which shutdown deletes.
             QMetaObject::invokeMethod(this, &UnitWorker::shutdown, Qt::QueuedConnection);
             inbox.clear();
             return false;
         }
-        answer(greetingAnswer, true);
+        answer(greetingAnswer, true, receivedNs);
         return true;
     }
     const int known = qMin(int(inbox.size()), headerSize);
@@ -147,6 +170,7 @@ bool UnitWorker::takeNext()
     const QByteArray frame = inbox.left(total);
     inbox.remove(0, total);
     const qint64 received = SimulatedUnit::now();
+    const qint64 receivedNs = clockNs();
     const QByteArray reply = unit->answerFrame(frame);
     // Logged once the parameters hold it: whoever waits for the frame finds them so.
     unit->record({ received, frame, false });
@@ -155,15 +179,20 @@ bool UnitWorker::takeNext()
         return true;
     if (!faults.silent && !splitPending && !reply.isEmpty())
         lastAnswered = frame;
-    answer(reply, false);
+    answer(reply, false, receivedNs);
     return true;
 }
 
-void UnitWorker::answer(const QByteArray &reply, bool greeting)
+void UnitWorker::answer(const QByteArray &reply, bool greeting, qint64 receivedNs)
 {
     const UnitFaults faults = unit->faults();
     if (reply.isEmpty() || faults.silent || splitPending)
         return;
+    if (faults.lineLatencyMs >= 0) {
+        const qint64 latencyMs = qint64(faults.lineLatencyMs) + qMax(0, faults.lateMs);
+        putOnLine(dressed(reply, greeting, faults), receivedNs + latencyMs * nsPerMs, faults.linePieceBytes);
+        return;
+    }
     if (faults.lateMs > 0)
         QTimer::singleShot(faults.lateMs, this, [this, reply, greeting] { deliver(reply, greeting); });
     else
@@ -173,17 +202,8 @@ void UnitWorker::answer(const QByteArray &reply, bool greeting)
 void UnitWorker::deliver(const QByteArray &reply, bool greeting)
 {
     const UnitFaults faults = unit->faults();
-    if (greeting) {
-        writeOut(reply);
-        return;
-    }
-    QByteArray bytes = faults.garbage ? noise(reply.size()) : reply;
-    if (reply.startsWith(acknowledgementStart))
-        bytes.prepend(faults.prefix);
-    else if (reply.startsWith(uploadBlockStart))
-        bytes.prepend(faults.blockPrefix);
-    bytes.prepend(QByteArray(qMax(0, faults.leadingFF), char(0xFF)));
-    if (faults.splitAt <= 0 || faults.splitAt >= bytes.size()) {
+    const QByteArray bytes = dressed(reply, greeting, faults);
+    if (greeting || faults.splitAt <= 0 || faults.splitAt >= bytes.size()) {
         writeOut(bytes);
         return;
     }
@@ -193,6 +213,60 @@ void UnitWorker::deliver(const QByteArray &reply, bool greeting)
         splitPending = false;
         writeOut(rest);
     });
+}
+
+// The answer's bytes as the faults have them leave the unit; greetings are never changed.
+QByteArray UnitWorker::dressed(const QByteArray &reply, bool greeting, const UnitFaults &faults)
+{
+    if (greeting)
+        return reply;
+    QByteArray bytes = faults.garbage ? noise(reply.size()) : reply;
+    if (reply.startsWith(acknowledgementStart))
+        bytes.prepend(faults.prefix);
+    else if (reply.startsWith(uploadBlockStart))
+        bytes.prepend(faults.blockPrefix);
+    bytes.prepend(QByteArray(qMax(0, faults.leadingFF), char(0xFF)));
+    return bytes;
+}
+
+// Every piece's time is fixed here, from the answer's start, so timers that fire late
+// delay a piece but never the ones after it.
+void UnitWorker::putOnLine(const QByteArray &bytes, qint64 startNs, int pieceBytes)
+{
+    const qint64 start = qMax(startNs, lineFreeNs);
+    const int step = qMax(1, pieceBytes);
+    for (int done = 0; done < bytes.size();) {
+        const int size = qMin(step, int(bytes.size()) - done);
+        done += size;
+        line.push_back({ start + lineTimeNs(done), bytes.mid(done - size, size), done == bytes.size() });
+    }
+    lineFreeNs = start + lineTimeNs(bytes.size());
+    unit->setAnswersOnLine(++answersOnLine);
+    writeDuePieces();
+}
+
+// A late turn writes every overdue piece at once: the line does not wait for the unit's thread.
+void UnitWorker::writeDuePieces()
+{
+    const qint64 now = clockNs();
+    while (!line.empty() && line.front().dueNs <= now) {
+        const LinePiece piece = line.front();
+        line.pop_front();
+        writeOut(piece.bytes);
+        if (piece.endsAnswer)
+            unit->setAnswersOnLine(--answersOnLine);
+    }
+    if (!line.empty())
+        lineTimer->start(int((line.front().dueNs - now + nsPerMs - 1) / nsPerMs));
+}
+
+void UnitWorker::clearLine()
+{
+    lineTimer->stop();
+    line.clear();
+    lineFreeNs = 0;
+    answersOnLine = 0;
+    unit->setAnswersOnLine(0);
 }
 
 QByteArray UnitWorker::noise(int size)
@@ -208,6 +282,8 @@ QByteArray UnitWorker::noise(int size)
 
 void UnitWorker::writeOut(const QByteArray &bytes)
 {
+    if (client || masterFd >= 0)
+        unit->recordWrite(bytes);
     if (client) {
         client->write(bytes);
         client->flush();

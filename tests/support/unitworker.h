@@ -4,15 +4,19 @@
 #include <QObject>
 #include <QRandomGenerator>
 
+#include <deque>
+
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class SimulatedUnit;
+struct UnitFaults;
 
 // The simulated unit's input and output, in the unit's own thread: it reads the
 // pseudo-terminal master or the TCP connection, cuts the byte stream into greeting
 // requests and frames, asks SimulatedUnit for the answer and writes it with the
-// faults applied.
+// faults applied, at once or, in line mode, at the pace of the unit's serial line.
 class UnitWorker : public QObject
 {
     Q_OBJECT
@@ -35,9 +39,21 @@ private:
     void acceptClient();
     void receive(const QByteArray &bytes);
     bool takeNext();
-    void answer(const QByteArray &reply, bool greeting);
+    void answer(const QByteArray &reply, bool greeting, qint64 receivedNs);
     void deliver(const QByteArray &reply, bool greeting);
+    QByteArray dressed(const QByteArray &reply, bool greeting, const UnitFaults &faults);
+    void putOnLine(const QByteArray &bytes, qint64 startNs, int pieceBytes);
+    void writeDuePieces();
+    void clearLine();
     QByteArray noise(int size);
+
+    // One write of line mode: due when its last byte has crossed the line.
+    struct LinePiece
+    {
+        qint64 dueNs;
+        QByteArray bytes;
+        bool endsAnswer;
+    };
 
     SimulatedUnit *unit;
     int masterFd = -1;
@@ -50,5 +66,10 @@ private:
     QByteArray greetingAnswer;
     bool splitPending = false;
     QByteArray lastAnswered;
+    QTimer *lineTimer = nullptr;
+    std::deque<LinePiece> line;
+    // When the last byte taken onto the line will have crossed it.
+    qint64 lineFreeNs = 0;
+    int answersOnLine = 0;
     QRandomGenerator random { 0x5EED };
 };
