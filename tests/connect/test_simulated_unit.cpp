@@ -244,9 +244,13 @@ void TestSimulatedUnit::wrongSizeUserModeAndGarbage()
     UnitFaults faults;
     faults.userModeSize = 4;
     unit->setFaults(faults);
-    QCOMPARE(ask(buildExpected(1, AckModeRecall, ModuleModeRecall, 1),
-                 buildFrame(FrameModeRecall, -1, 1, 1, -1, -1, -1, -1, -1)),
-             QByteArray::fromHex("35820901"));
+    // An upload that short is an answer cut short to the link, which takes nothing from
+    // it: what the unit wrote tells.
+    unit->clearLog();
+    probe->write(buildExpected(1, AckModeRecall, ModuleModeRecall, 1),
+                 buildFrame(FrameModeRecall, -1, 1, 1, -1, -1, -1, -1, -1));
+    QVERIFY(QTest::qWaitFor([&] { return !unit->writes().isEmpty(); }));
+    QCOMPARE(unit->writes().first(), QByteArray::fromHex("35820901"));
 
     faults.garbage = true;
     unit->setFaults(faults);

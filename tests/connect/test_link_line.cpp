@@ -1,0 +1,143 @@
+#include "connect/communicationthread.h"
+#include "data/frames.h"
+#include "data/uploadlayouts.h"
+#include "support/linkprobe.h"
+#include "support/simulatedunit.h"
+
+#include <QtTest>
+
+// The link against a unit that answers as a real line delivers: a byte every 86.8 us,
+// in pieces of up to 32 bytes, after a latency that sweeps the read tick's whole phase.
+// A healthy unit's answer must never depend on where a read falls inside it.
+class TestLinkLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyAnswerAtEveryLatency_data();
+    void everyAnswerAtEveryLatency();
+};
+
+namespace {
+// The image byte a user-mode upload carries at position p.
+int imageOffsetOf(int p)
+{
+    const UnitParameterImage plain;
+    const QByteArray upload = plain.userModeUpload(0);
+    for (int i = 0; i < UnitParameterImage::ImageSize; ++i) {
+        UnitParameterImage changed = plain;
+        changed.setByte(i, plain.byte(i) ^ 0xFF);
+        if (changed.userModeUpload(0).at(p) != upload.at(p))
+            return i;
+    }
+    return -1;
+}
+
+// marks (hex) written into the image where a user-mode upload carries them from p on.
+void plantInUpload(UnitParameterImage &image, int p, const char *marks)
+{
+    const QByteArray m = QByteArray::fromHex(marks);
+    for (int i = 0; i < m.size(); ++i)
+        image.setByte(imageOffsetOf(p + i), quint8(m.at(i)));
+}
+
+// Data that reads as the start of answers where a walk that went wrong would look: in a
+// 199-byte upload 35 82 09 at byte 160 and 10 05 where block 5 would begin at its end;
+// in a 160-byte one 10 05 where block 5 would begin at its end; 10 01 early on; block 5
+// holding 10 05 as a unit with volumes of 16 and 5 does; effect values reading 35 82.
+UnitParameterImage misleadingImage()
+{
+    UnitParameterImage image;
+    for (int i = 0; i < UnitParameterImage::ImageSize; ++i)
+        image.setByte(i, (i * 37 + 11) & 0xFF);
+    image.setByte(246, 0x10);
+    image.setByte(247, 0x05);
+    plantInUpload(image, 20, "1001");
+    plantInUpload(image, ShortUserModeUploadSize - uploadBlockLength(5), "1005");
+    plantInUpload(image, ShortUserModeUploadSize, "358209");
+    plantInUpload(image, UserModeUploadSize - uploadBlockLength(5), "1005");
+    // The effect values of mode 4 (reverb), two of which read 35 82.
+    image.setByte(176 + 2, 0x35);
+    image.setByte(176 + 3, 0x82);
+    return image;
+}
+
+struct Exchange
+{
+    const char *name;
+    QByteArray expected;
+    QByteArray frame;
+    int userModeSize;
+};
+
+QList<Exchange> exchanges()
+{
+    return {
+        { "block 1", buildExpected(1, AckBlock, -1, -1), buildBlockRequest(1), UserModeUploadSize },
+        { "block 5", buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5), UserModeUploadSize },
+        { "199-byte upload", buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
+          buildFrame(FrameModeRecall, -1, 2, 1, -1, -1, -1, -1, -1), UserModeUploadSize },
+        { "160-byte upload", buildExpected(1, AckModeRecall, ModuleModeRecall, 3),
+          buildFrame(FrameModeRecall, -1, 3, 1, -1, -1, -1, -1, -1), ShortUserModeUploadSize },
+        { "effect-mode answer", buildExpected(1, AckEffectMode, ModuleEffect, EffectModeCommand),
+          buildFrame(FrameEffectMode, EffectModeCommand, 4, -1, -1, -1, -1, -1, -1), UserModeUploadSize },
+    };
+}
+
+// What the unit sent for the exchange, read from its parameters once it answered.
+QByteArray truth(const SimulatedUnit &unit, const Exchange &exchange)
+{
+    const UnitParameterImage image = unit.image();
+    const int module = quint8(exchange.frame.at(7));
+    if (module == 0)
+        return image.uploadBlock(quint8(exchange.frame.at(10)));
+    if (module == ModuleModeRecall)
+        return image.userModeUpload(quint8(exchange.frame.at(8))).left(exchange.userModeSize);
+    return image.effectModeAnswer(4);
+}
+} // namespace
+
+void TestLinkLine::everyAnswerAtEveryLatency_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    for (int latency = 0; latency <= 100; latency += 2)
+        QTest::addRow("%d ms", latency) << latency;
+}
+
+// Each request answered once, each answer taken at that one answer, byte for byte.
+void TestLinkLine::everyAnswerAtEveryLatency()
+{
+    QFETCH(int, latencyMs);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    const UnitParameterImage image = misleadingImage();
+    unit.setImage(image);
+    for (int m = 0; m < 8; ++m)
+        unit.setUserMode(m, image);
+    // The marks stand where they mislead: no mark overwrote another.
+    const QByteArray upload = image.userModeUpload(2);
+    QCOMPARE(upload.mid(ShortUserModeUploadSize, 3).toHex(), QByteArray("358209"));
+    QCOMPARE(upload.mid(UserModeUploadSize - uploadBlockLength(5), 2).toHex(), QByteArray("1005"));
+    QCOMPARE(upload.mid(ShortUserModeUploadSize - uploadBlockLength(5), 2).toHex(), QByteArray("1005"));
+    QCOMPARE(image.effectModeAnswer(4).mid(AcknowledgementSize + 2, 2).toHex(), QByteArray("3582"));
+
+    for (const Exchange &exchange : exchanges()) {
+        UnitFaults faults;
+        faults.answerRepeats = false;
+        faults.lineLatencyMs = latencyMs;
+        faults.userModeSize = exchange.userModeSize;
+        unit.setFaults(faults);
+        probe.clear();
+        unit.clearLog();
+
+        probe.write(exchange.expected, exchange.frame);
+        QVERIFY2(probe.waitForAnswers(1), exchange.name);
+        QVERIFY2(probe.waitForIdle(), exchange.name);
+        QVERIFY2(probe.codes().isEmpty(), exchange.name);
+        QCOMPARE(probe.answers().size(), 1);
+        QCOMPARE(probe.answers().first().bytes.toHex(' '), truth(unit, exchange).toHex(' '));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLinkLine)
+#include "test_link_line.moc"
