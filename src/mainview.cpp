@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/frames.h"
 #include "data/uploadlayouts.h"
 #include "maincontrol.h"
 #include "mainform.h"
@@ -18,8 +19,6 @@
 namespace {
 constexpr int ackModule = 2;
 constexpr int ackParameter = 3;
-constexpr int ackSize = 4;
-constexpr char blockMark = 0x10;
 constexpr int effectAnswerHeader = 4;
 // A unit that keeps answering a recall with an upload of the wrong size is asked again
 // this many times, then the user is told.
@@ -65,7 +64,7 @@ int byteAt(const QByteArray &data, int i)
 // anything shorter carries no module to act on.
 bool isAcknowledgement(const QByteArray &data)
 {
-    return data.size() >= ackSize && byteAt(data, 0) == 0x35 && byteAt(data, 1) == 0x82;
+    return data.size() >= AcknowledgementSize && data.at(0) == AnswerMark[0] && data.at(1) == AnswerMark[1];
 }
 } // namespace
 
@@ -355,7 +354,7 @@ void MainView::CommunicationData(QByteArray data)
     const QByteArray reply = data.mid(start);
     if (isAcknowledgement(reply))
         handleAcknowledgement(reply);
-    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == blockMark)
+    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == UploadBlockMark)
         handleUploadBlock(reply);
 }
 
