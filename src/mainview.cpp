@@ -20,6 +20,8 @@ namespace {
 constexpr int ackModule = 2;
 constexpr int ackParameter = 3;
 constexpr int effectAnswerHeader = 4;
+// The upload block that holds every value the short user-mode upload leaves out.
+constexpr int shortUploadRestBlock = 3;
 // A unit that keeps answering a recall with an upload of the wrong size is asked again
 // this many times, then the user is told.
 constexpr int wrongSizeRecalls = 3;
@@ -230,6 +232,7 @@ void MainView::endExchange()
 {
     ++exchangeToken;
     recallAwaited = false;
+    restBlockAwaited = false;
     wrongSizeUploads = 0;
     resetPending = false;
     busyFlag = false;
@@ -432,6 +435,20 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     readUserModeUpload(data);
     storeUnshown = true;
     modeRecallOpen = false;
+    // The short form ends early in the effect's values. The store holds the unit's
+    // state only once the block that carries all of them has been read too.
+    restBlockAwaited = data.size() == ShortUserModeUploadSize;
+    if (restBlockAwaited) {
+        requestBlock(shortUploadRestBlock);
+        return;
+    }
+    finishUserModeLoad();
+}
+
+// The user mode is in the store: a recall is done, and a factory reset's follow-up goes
+// on to read the restored system values.
+void MainView::finishUserModeLoad()
+{
     if (resetPending) {
         requestBlock(5);
         return;
@@ -455,6 +472,13 @@ void MainView::handleUploadBlock(const QByteArray &data)
         return;
     readUploadBlock(k, data);
     storeUnshown = true;
+    // This block completes a short user-mode upload; the connection's own sequence
+    // would go on with the next block instead.
+    if (k == shortUploadRestBlock && restBlockAwaited) {
+        restBlockAwaited = false;
+        finishUserModeLoad();
+        return;
+    }
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else
