@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/frames.h"
 #include "data/uploadlayouts.h"
 #include "maincontrol.h"
 #include "mainform.h"
@@ -18,9 +19,9 @@
 namespace {
 constexpr int ackModule = 2;
 constexpr int ackParameter = 3;
-constexpr int ackSize = 4;
-constexpr char blockMark = 0x10;
 constexpr int effectAnswerHeader = 4;
+// The upload block that holds every value the short user-mode upload leaves out.
+constexpr int shortUploadRestBlock = 3;
 // A unit that keeps answering a recall with an upload of the wrong size is asked again
 // this many times, then the user is told.
 constexpr int wrongSizeRecalls = 3;
@@ -65,7 +66,7 @@ int byteAt(const QByteArray &data, int i)
 // anything shorter carries no module to act on.
 bool isAcknowledgement(const QByteArray &data)
 {
-    return data.size() >= ackSize && byteAt(data, 0) == 0x35 && byteAt(data, 1) == 0x82;
+    return data.size() >= AcknowledgementSize && data.at(0) == AnswerMark[0] && data.at(1) == AnswerMark[1];
 }
 } // namespace
 
@@ -231,6 +232,7 @@ void MainView::endExchange()
 {
     ++exchangeToken;
     recallAwaited = false;
+    restBlockAwaited = false;
     wrongSizeUploads = 0;
     resetPending = false;
     busyFlag = false;
@@ -355,7 +357,7 @@ void MainView::CommunicationData(QByteArray data)
     const QByteArray reply = data.mid(start);
     if (isAcknowledgement(reply))
         handleAcknowledgement(reply);
-    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == blockMark)
+    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == UploadBlockMark)
         handleUploadBlock(reply);
 }
 
@@ -433,6 +435,20 @@ void MainView::handleUserModeUpload(const QByteArray &data)
     readUserModeUpload(data);
     storeUnshown = true;
     modeRecallOpen = false;
+    // The short form ends early in the effect's values. The store holds the unit's
+    // state only once the block that carries all of them has been read too.
+    restBlockAwaited = data.size() == ShortUserModeUploadSize;
+    if (restBlockAwaited) {
+        requestBlock(shortUploadRestBlock);
+        return;
+    }
+    finishUserModeLoad();
+}
+
+// The user mode is in the store: a recall is done, and a factory reset's follow-up goes
+// on to read the restored system values.
+void MainView::finishUserModeLoad()
+{
     if (resetPending) {
         requestBlock(5);
         return;
@@ -456,6 +472,13 @@ void MainView::handleUploadBlock(const QByteArray &data)
         return;
     readUploadBlock(k, data);
     storeUnshown = true;
+    // This block completes a short user-mode upload; the connection's own sequence
+    // would go on with the next block instead.
+    if (k == shortUploadRestBlock && restBlockAwaited) {
+        restBlockAwaited = false;
+        finishUserModeLoad();
+        return;
+    }
     if (k < UploadBlockCount)
         requestBlock(k + 1);
     else

@@ -77,6 +77,7 @@ private:
     void handleAcknowledgement(const QByteArray &data);
     void handleEffectModeAnswer(const QByteArray &data);
     void handleUserModeUpload(const QByteArray &data);
+    void finishUserModeLoad();
     void handleUploadBlock(const QByteArray &data);
     void completeUpload();
     void failUserModeUpload();
@@ -101,6 +102,9 @@ private:
     int exchangeToken = 0;
     // A mode recall was sent and its upload has not arrived yet.
     bool recallAwaited = false;
+    // A short user-mode upload was stored; the block holding what it leaves out is
+    // awaited, and the recall or the reset's follow-up goes on once it arrives.
+    bool restBlockAwaited = false;
     // Uploads of the wrong size in a row for the recall under way.
     int wrongSizeUploads = 0;
     // A mode button's recall has not taken its upload yet. Should it end without one,

@@ -1,6 +1,7 @@
 #include "viewfixture.h"
 
 #include "connect/communicationthread.h"
+#include "data/uploadlayouts.h"
 
 #include "eq/bandwidgettable.h"
 #include "form1.h"
@@ -363,8 +364,9 @@ private slots:
         QCOMPARE(modePage->sliderAt(0)->value(), 5);
     }
 
-    // A user-mode upload of an accepted size is stored and reported; any other size
-    // asks for the current mode again and leaves the store alone.
+    // A user-mode upload of an accepted size is stored and reported, the short one once
+    // block 3 has brought the values it lacks; any other size asks for the current mode
+    // again and leaves the store alone.
     void userModeUpload_data()
     {
         QTest::addColumn<int>("size");
@@ -387,6 +389,15 @@ private slots:
         const QByteArray reply = upload(size);
         const ExactBytes exact(reply);
         dispatch(view, exact.view());
+        if (size == ShortUserModeUploadSize) {
+            QCOMPARE(writes(), QList<Write> { blockRequest(3) });
+            QVERIFY(!watch.seen());
+            QVERIFY(busyFlag);
+            QCOMPARE(echoEchoParams[0], int(before.value("echoEchoParams[0]")));
+            sent->clear();
+            dispatch(view, markedImage().uploadBlock(3));
+            QCOMPARE(echoEchoParams[0], 7);
+        }
         QCOMPARE(watch.seen(), accepted);
         if (accepted) {
             QCOMPARE(writes(), QList<Write>());
@@ -605,6 +616,54 @@ private slots:
 
         dispatch(view, hexBytes("35820100"));
         QCOMPARE(closed->count(), 1);
+    }
+
+    // Block 3 asked for after a short upload, coming once the session has ended, is as
+    // late as any other answer; and it leaves nothing behind that would take the next
+    // connection's block 3 for the end of a recall.
+    void shortUploadRestAfterEnd_data()
+    {
+        QTest::addColumn<int>("ending"); // 0: the user disconnects, else a link status
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("recall, user disconnected") << 0 << false;
+        QTest::newRow("recall, link given up") << -1 << false;
+        QTest::newRow("reset's follow-up, adapter removed") << 404 << true;
+    }
+    void shortUploadRestAfterEnd()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, reset);
+        busyFlag = true;
+        if (reset)
+            startFactoryReset();
+        {
+            PromptWatch watch;
+            dispatch(view, upload(ShortUserModeUploadSize));
+            QVERIFY(!watch.seen());
+        }
+        QCOMPARE(writes(), QList<Write> { blockRequest(3) });
+        {
+            PromptWatch watch; // the failure's own message
+            if (ending == 0)
+                emit view->controlPanel()->disconnectRequested();
+            else
+                checkout(view, ending);
+        }
+        sent->clear();
+        const StoreValues before;
+        MessageLog messages;
+        dispatch(view, markedImage().uploadBlock(3));
+        QCOMPARE(StoreValues().changedFrom(before), QStringList());
+        QCOMPARE(writes(), QList<Write>());
+        QVERIFY(!busyFlag);
+        QVERIFY(!exchangeTimer()->isActive());
+
+        openSession();
+        busyFlag = true;
+        dispatch(view, markedImage().uploadBlock(3));
+        QCOMPARE(writes(), (QList<Write> { hostOnline(), blockRequest(4) }));
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(busyFlag);
     }
 
     // A message raised while the settings dialog is open opens above it, and goes back

@@ -371,6 +371,74 @@ private slots:
         QVERIFY(!busyFlag);
     }
 
+    // The 160-byte upload stops two bytes into the effect's values. A mode recall and a
+    // factory reset against a unit that sends it read the rest from block 3 before they
+    // complete: the store then holds what the unit holds, every byte of it, although the
+    // unit's new values differ from the store's old ones past the short upload's end.
+    void shortUploadReadsTheRest_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("mode recall") << int(LoadMode) << QStringList { QStringLiteral("用户模式调用完成！") };
+        QTest::newRow("factory reset") << int(Reset)
+                                       << QStringList { QStringLiteral("是否恢复出厂设置？"),
+                                                        QStringLiteral("成功恢复出厂设置！") };
+    }
+    void shortUploadReadsTheRest()
+    {
+        QFETCH(int, action);
+        QFETCH(QStringList, texts);
+        // Connected, the store holds echoRevParams[0] and revHighCut of unitImage(); the
+        // factory settings have other values there.
+        unit->setImage(unitImage());
+        {
+            Shown shown;
+            QVERIFY(connectThroughPanel(&shown));
+        }
+        const int mode = action == LoadMode ? 2 : currentMode;
+        UnitParameterImage recalled = markedMode();
+        recalled.setByte(156, 130);  // effect band 2 gain
+        recalled.setByte(166, 7);    // echoEchoParams[0]
+        recalled.setByte(185, 0xF0); // echoRevParams[9], signed
+        recalled.setByte(188, 0x01); // echoHighCut, 16 bits
+        recalled.setByte(189, 0x2C);
+        recalled.setByte(UnitParameterImage::EffectModeOffset, 4);
+        if (action == LoadMode)
+            unit->setUserMode(mode, recalled);
+        UnitFaults faults;
+        faults.userModeSize = ShortUserModeUploadSize;
+        unit->setFaults(faults);
+        unit->clearLog();
+        MessageLog messages;
+        QSignalSpy asked(view, &MainView::CommunicationWrite);
+
+        if (action == LoadMode)
+            view->controlPanel()->modeButton(mode)->click();
+        else
+            clickReset();
+        QVERIFY(busyFlag);
+        QVERIFY(QTest::qWaitFor([] { return !busyFlag; }, exchangeTimeoutMs));
+        QVERIFY(probe->waitForIdle());
+        LinkProbe::sync();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(messages.count(), texts.size());
+        QCOMPARE(lastUserModeUpload().size(), ShortUserModeUploadSize);
+        const Write reset { buildExpected(0, AckFactoryReset, -1, -1),
+                            buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1) };
+        const QList<Write> sent = action == LoadMode
+            ? QList<Write> { modeRecall(mode), blockRequest(3) }
+            : QList<Write> { reset, modeRecall(mode), blockRequest(3), blockRequest(5) };
+        QVERIFY(storeEqualsUnit());
+        QCOMPARE(PanelTest::writes(asked), sent);
+        QCOMPARE(unit->distinctFrames(), frames(sent));
+        QCOMPARE(currentMode, mode);
+        QVERIFY(!view->factoryResetPending());
+        QVERIFY(!exchangeTimer()->isActive());
+        QVERIFY(LinkProbe::link()->connected);
+    }
+
     // Bytes in front of the answer the link waits for (a late acknowledgement, noise)
     // reach the view as the link found the answer: each exchange completes.
     void prefixedReplies_data()
