@@ -135,7 +135,10 @@ void TestLinkLine::everyAnswerAtEveryLatency()
         QVERIFY2(probe.waitForIdle(), exchange.name);
         QVERIFY2(probe.codes().isEmpty(), exchange.name);
         QCOMPARE(probe.answers().size(), 1);
-        QCOMPARE(probe.answers().first().bytes.toHex(' '), truth(unit, exchange).toHex(' '));
+        const QByteArray taken = probe.answers().first().bytes;
+        const QByteArray sent = truth(unit, exchange);
+        QCOMPARE(taken.size(), sent.size());
+        QCOMPARE(taken.toHex(' '), sent.toHex(' '));
     }
 }
 
