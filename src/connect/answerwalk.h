@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QList>
 
-// The longest pause inside one of the unit's answers, in milliseconds, and so the
-// shortest silence that ends one: a line quiet this long has finished, or lost, what
-// it was sending.
-constexpr int AnswerPauseBoundMs = 60;
+// A pause inside one of the unit's answers is always shorter than this, in milliseconds,
+// so a line quiet this long has finished, or lost, what it was sending. A real line
+// pauses a few milliseconds between the pieces of an answer; the answer to a repeated
+// request comes at least 66 ms behind the one before (see the model below).
+constexpr int AnswerPauseBoundMs = 40;
 
 // Frames the unit's answers in what the link reads from the line, whichever reads an
 // answer's bytes are spread over, and hands each one over whole once its last byte has
@@ -23,11 +24,14 @@ constexpr int AnswerPauseBoundMs = 60;
 // - An answer is an upload block k (10 k, 114, 44, 43, 42 or 29 bytes for k = 1..5),
 //   an acknowledgement (35 82 module parameter), the effect-mode answer (35 82 04 1B
 //   and ten values) or a user-mode upload (35 82 09 mode, 160 or 199 bytes).
-// - A 160-byte user-mode upload is followed by a silence: the link asks for nothing,
+// - A 160-byte user-mode upload is followed by a silence. The link asks for nothing,
 //   and repeats nothing, while an answer is arriving, and takes a 160-byte upload only
-//   once the line has fallen silent behind it. So the 39 bytes that come back to back
-//   behind an upload's 160th are the rest of a 199-byte one; a silence that comes
-//   before them ends a 160-byte one, and what stood behind it is walked as answers.
+//   once the line has fallen silent behind it. A repetition it wrote before the upload
+//   began went out a read tick (80 ms) after the copy before it, so the unit answers it
+//   no sooner than 80 ms after it began the upload, 66 ms after its end. So the 39
+//   bytes that come back to back behind an upload's 160th are the rest of a 199-byte
+//   one; a silence that comes before them ends a 160-byte one, and what stood behind it
+//   is walked as answers.
 // - A read may end anywhere, inside an answer's first bytes too: what it has not
 //   finished waits for the next read.
 // - A line fault may cut an answer short; the line then falls silent, and what comes

@@ -15,6 +15,8 @@ class TestLinkLine : public QObject
 private slots:
     void everyAnswerAtEveryLatency_data();
     void everyAnswerAtEveryLatency();
+    void shortUploadAnsweredTwice_data();
+    void shortUploadAnsweredTwice();
 };
 
 namespace {
@@ -140,6 +142,44 @@ void TestLinkLine::everyAnswerAtEveryLatency()
         QCOMPARE(taken.size(), sent.size());
         QCOMPARE(taken.toHex(' '), sent.toHex(' '));
     }
+}
+
+void TestLinkLine::shortUploadAnsweredTwice_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    for (int latency = 90; latency <= 100; latency += 2)
+        QTest::addRow("%d ms", latency) << latency;
+}
+
+// A unit that answers so late that the link repeats its recall before the upload comes
+// (latencies past the 80 ms from the first copy to the repetition, with room to spare),
+// and answers the repetition too: the second upload follows the first after a pause
+// shorter than a read tick. The first is taken as the 160 bytes it is, never glued to the
+// head of the second.
+void TestLinkLine::shortUploadAnsweredTwice()
+{
+    QFETCH(int, latencyMs);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    const UnitParameterImage image = misleadingImage();
+    unit.setImage(image);
+    unit.setUserMode(3, image);
+    UnitFaults faults;
+    faults.lineLatencyMs = latencyMs;
+    faults.userModeSize = ShortUserModeUploadSize;
+    unit.setFaults(faults);
+
+    const Exchange recall = exchanges().at(3);
+    probe.write(recall.expected, recall.frame);
+    QVERIFY(probe.waitForAnswers(1));
+    QVERIFY(probe.waitForIdle());
+    QVERIFY(unit.count(recall.frame) >= 2);
+    QVERIFY(unit.waitForLineIdle());
+    LinkProbe::sync();
+    QCOMPARE(probe.answers().size(), 1);
+    QCOMPARE(probe.answers().first().bytes.toHex(' '), truth(unit, recall).toHex(' '));
+    QCOMPARE(probe.codes(), QList<int> { 2 });
 }
 
 QTEST_GUILESS_MAIN(TestLinkLine)

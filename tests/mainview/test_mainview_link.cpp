@@ -352,6 +352,53 @@ private slots:
         QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
     }
 
+    // A unit that answers as a real line delivers (a byte every 86.8 us, in pieces of
+    // up to 32), its latency swept across the read tick's whole phase, answering every
+    // request, repeats too: the connection, all eight modes and a factory reset complete,
+    // and each leaves the store equal to the unit. Every other latency the unit sends the
+    // short user-mode upload.
+    void exchangesOnALine_data()
+    {
+        QTest::addColumn<int>("latencyMs");
+        QTest::addColumn<int>("userModeSize");
+        for (int latency = 0; latency <= 100; latency += 2)
+            QTest::addRow("%d ms", latency) << latency << (latency % 4 ? ShortUserModeUploadSize : UserModeUploadSize);
+    }
+    void exchangesOnALine()
+    {
+        QFETCH(int, latencyMs);
+        QFETCH(int, userModeSize);
+        UnitParameterImage image = unitImage();
+        // Block 5 holds 10 05 (an effect maximum volume of 16, a power-on volume of 5).
+        image.setByte(246, 0x10);
+        image.setByte(247, 0x05);
+        unit->setImage(image);
+        for (int m = 0; m < 8; ++m) {
+            UnitParameterImage mode = image;
+            mode.setByte(0, 100 + 5 * m); // music band 0
+            mode.setByte(166, m);         // echoEchoParams[0], in block 3
+            unit->setUserMode(m, mode);
+        }
+        UnitFaults faults;
+        faults.lineLatencyMs = latencyMs;
+        faults.userModeSize = userModeSize;
+        unit->setFaults(faults);
+
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        QCOMPARE(shown.text, QStringLiteral("     设备连接完成！"));
+        QVERIFY(storeEqualsUnit());
+        for (int m : { 1, 2, 3, 4, 5, 6, 7, 0 }) {
+            QCOMPARE(loadMode(m), QStringLiteral("用户模式调用完成！"));
+            QCOMPARE(currentMode, m);
+            QVERIFY2(storeEqualsUnit(), qPrintable(QStringLiteral("mode %1").arg(m)));
+        }
+        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
+        QVERIFY(storeEqualsUnit());
+        QVERIFY(!busyFlag);
+        QCOMPARE(probe->codes(), QList<int> { 2 });
+    }
+
     // A unit that recalls the mode with the 160-byte upload and answers each request
     // once: the follow-up takes that upload whole and block 5 at its first answer.
     void factoryResetFromShortUpload()
