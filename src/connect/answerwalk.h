@@ -35,7 +35,9 @@ constexpr int AnswerPauseBoundMs = 40;
 // - A read may end anywhere, inside an answer's first bytes too: what it has not
 //   finished waits for the next read.
 // - A line fault may cut an answer short; the line then falls silent, and what comes
-//   after it begins anew (lineSilent).
+//   after it begins anew (lineSilent). A 199-byte upload cut past its 160th byte reads
+//   as a 160-byte one and what stood behind it: the 160-byte form is the 199-byte one's
+//   first 160 bytes, so what it hands over is still the unit's.
 // Outside that model (noise that reads 10 k or 35 82, an answer that pauses) the walk
 // may hand over nothing until a silence; the link then repeats its request.
 class AnswerWalk
