@@ -1,3 +1,4 @@
+#include "connect/answerwalk.h"
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
 #include "data/uploadlayouts.h"
@@ -26,6 +27,8 @@ private slots:
     void lateAnswerBegunBeforeRequest();
     void shortUploadThenBlock();
     void cutAnswerSilenceThenBlock();
+    void cutAnswerWhileIdle();
+    void noRepeatWhileAnswerArrives();
     void blockBehindLateShortUpload();
     void answerPausedIsNeverAccepted();
     void streamOfWrites_data();
@@ -498,6 +501,52 @@ void TestLinkQueue::cutAnswerSilenceThenBlock()
     QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() > sent; }));
     LinkProbe::sync();
     unit.setFaults(onceShort());
+    verifyOneAnswer(probe, image.uploadBlock(5));
+}
+
+// An answer cut short while the link awaits nothing, then a silence: the link sees the
+// silence though no read tick runs, so the next request's one answer begins anew.
+void TestLinkQueue::cutAnswerWhileIdle()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = volumesImage();
+    unit.setImage(image);
+    unit.sendRaw(image.uploadBlock(1).left(60));
+    QTest::qWait(3 * AnswerPauseBoundMs);
+    UnitFaults faults = onceShort();
+    faults.lineLatencyMs = 0;
+    unit.setFaults(faults);
+    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    verifyOneAnswer(probe, image.uploadBlock(5));
+    QCOMPARE(unit.frames(), QList<QByteArray> { buildBlockRequest(5) });
+}
+
+// While an answer is arriving the link repeats nothing: the answer may be the one
+// awaited, and a repetition's answer could join it on the line. Here an answer trickles
+// in for longer than several repetitions would take, never pausing for a silence; once it
+// stops and the line falls silent, the link repeats and takes the unit's answer.
+void TestLinkQueue::noRepeatWhileAnswerArrives()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = volumesImage();
+    unit.setImage(image);
+    unit.setSilent(true);
+    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
+    QVERIFY(unit.waitForFrames(1));
+    const QByteArray trickle = image.uploadBlock(1).left(30);
+    for (int i = 0; i < trickle.size(); ++i) {
+        unit.sendRaw(trickle.mid(i, 1));
+        QTest::qWait(AnswerPauseBoundMs / 4);
+    }
+    // 30 bytes a quarter of a silence apart: several read ticks, and no repetition.
+    QCOMPARE(unit.frames().size(), 1);
+    unit.setSilent(false);
     verifyOneAnswer(probe, image.uploadBlock(5));
 }
 
