@@ -96,13 +96,27 @@ QByteArray truth(const SimulatedUnit &unit, const Exchange &exchange)
         return image.userModeUpload(quint8(exchange.frame.at(8))).left(exchange.userModeSize);
     return image.effectModeAnswer(4);
 }
+// A unit on a serial line holding misleadingImage(), every user mode too.
+void openMisleading(SimulatedUnit &unit, LinkProbe &probe)
+{
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    const UnitParameterImage image = misleadingImage();
+    unit.setImage(image);
+    for (int m = 0; m < 8; ++m)
+        unit.setUserMode(m, image);
+}
+
+void addLatencyRows(int from, int to)
+{
+    QTest::addColumn<int>("latencyMs");
+    for (int latency = from; latency <= to; latency += 2)
+        QTest::addRow("%d ms", latency) << latency;
+}
 } // namespace
 
 void TestLinkLine::everyAnswerAtEveryLatency_data()
 {
-    QTest::addColumn<int>("latencyMs");
-    for (int latency = 0; latency <= 100; latency += 2)
-        QTest::addRow("%d ms", latency) << latency;
+    addLatencyRows(0, 100);
 }
 
 // Each request answered once, each answer taken at that one answer, byte for byte.
@@ -111,11 +125,8 @@ void TestLinkLine::everyAnswerAtEveryLatency()
     QFETCH(int, latencyMs);
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
+    openMisleading(unit, probe);
     const UnitParameterImage image = misleadingImage();
-    unit.setImage(image);
-    for (int m = 0; m < 8; ++m)
-        unit.setUserMode(m, image);
     // The marks stand where they mislead: no mark overwrote another.
     const QByteArray upload = image.userModeUpload(2);
     QCOMPARE(upload.mid(ShortUserModeUploadSize, 3).toHex(), QByteArray("358209"));
@@ -146,9 +157,7 @@ void TestLinkLine::everyAnswerAtEveryLatency()
 
 void TestLinkLine::shortUploadAnsweredTwice_data()
 {
-    QTest::addColumn<int>("latencyMs");
-    for (int latency = 90; latency <= 100; latency += 2)
-        QTest::addRow("%d ms", latency) << latency;
+    addLatencyRows(90, 100);
 }
 
 // A unit that answers so late that the link repeats its recall before the upload comes
@@ -161,10 +170,7 @@ void TestLinkLine::shortUploadAnsweredTwice()
     QFETCH(int, latencyMs);
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    const UnitParameterImage image = misleadingImage();
-    unit.setImage(image);
-    unit.setUserMode(3, image);
+    openMisleading(unit, probe);
     UnitFaults faults;
     faults.lineLatencyMs = latencyMs;
     faults.userModeSize = ShortUserModeUploadSize;

@@ -177,6 +177,16 @@ void exchangeOnce(SimulatedUnit &unit, LinkProbe &probe)
     probe.clear();
 }
 
+// A unit on a serial line after one exchange, holding image and answering nothing until
+// told: the test sends what the unit says.
+void openQuiet(SimulatedUnit &unit, LinkProbe &probe, const UnitParameterImage &image)
+{
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    unit.setImage(image);
+    unit.setSilent(true);
+}
+
 // Whether the link forgot everything it had queued: after reopening, a new frame is
 // the only one that reaches the unit.
 void verifyQueueEmptyAfterReopen(SimulatedUnit &unit, LinkProbe &probe, bool network, quint16 port,
@@ -406,11 +416,10 @@ void TestLinkQueue::lateAnswerBeforeBlock()
     QFETCH(int, splitAt);
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = patternedImage();
-    unit.setImage(image);
-    unit.setSilent(true);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
 
     probe.write(buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k));
     QVERIFY(unit.waitForFrames(1));
@@ -438,11 +447,10 @@ void TestLinkQueue::lateAnswerBegunBeforeRequest()
     QFETCH(int, splitAt);
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = patternedImage();
-    unit.setImage(image);
-    unit.setSilent(true);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray late = withBlockMark(image.uploadBlock(1), uploadBlockLength(1) - uploadBlockLength(2), 2);
 
     unit.sendRaw(late.left(splitAt));
@@ -465,10 +473,10 @@ void TestLinkQueue::shortUploadThenBlock()
 {
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = volumesImage();
-    unit.setImage(image);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     unit.setUserMode(2, image);
     unit.setFaults(onceShort());
 
@@ -489,11 +497,10 @@ void TestLinkQueue::cutAnswerSilenceThenBlock()
 {
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = volumesImage();
-    unit.setImage(image);
-    unit.setSilent(true);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
     QVERIFY(unit.waitForFrames(1));
     unit.sendRaw(image.uploadBlock(1).left(60));
@@ -510,10 +517,10 @@ void TestLinkQueue::cutAnswerWhileIdle()
 {
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = volumesImage();
-    unit.setImage(image);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     unit.sendRaw(image.uploadBlock(1).left(60));
     QTest::qWait(3 * AnswerPauseBoundMs);
     UnitFaults faults = onceShort();
@@ -532,11 +539,10 @@ void TestLinkQueue::noRepeatWhileAnswerArrives()
 {
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = volumesImage();
-    unit.setImage(image);
-    unit.setSilent(true);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
     QVERIFY(unit.waitForFrames(1));
     const QByteArray trickle = image.uploadBlock(1).left(30);
@@ -557,11 +563,10 @@ void TestLinkQueue::blockBehindLateShortUpload()
 {
     SimulatedUnit unit;
     LinkProbe probe;
-    QVERIFY(probe.openSerial(unit.startSerial()));
-    exchangeOnce(unit, probe);
     const UnitParameterImage image = volumesImage();
-    unit.setImage(image);
-    unit.setSilent(true);
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray late = image.userModeUpload(2).left(ShortUserModeUploadSize);
 
     probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
