@@ -356,13 +356,13 @@ private slots:
     // up to 32), its latency swept across the read tick's whole phase, answering every
     // request, repeats too: the connection, all eight modes and a factory reset complete,
     // and each leaves the store equal to the unit. Every other latency the unit sends the
-    // short user-mode upload.
+    // short user-mode upload. The link's own rows sweep every answer at twice this density.
     void exchangesOnALine_data()
     {
         QTest::addColumn<int>("latencyMs");
         QTest::addColumn<int>("userModeSize");
-        for (int latency = 0; latency <= 100; latency += 2)
-            QTest::addRow("%d ms", latency) << latency << (latency % 4 ? ShortUserModeUploadSize : UserModeUploadSize);
+        for (int latency = 0; latency <= 100; latency += 4)
+            QTest::addRow("%d ms", latency) << latency << (latency % 8 ? ShortUserModeUploadSize : UserModeUploadSize);
     }
     void exchangesOnALine()
     {
