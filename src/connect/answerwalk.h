@@ -27,8 +27,9 @@ constexpr int AnswerPauseBoundMs = 40;
 // - A 160-byte user-mode upload is followed by a silence. The link asks for nothing,
 //   and repeats nothing, while an answer is arriving, and takes a 160-byte upload only
 //   once the line has fallen silent behind it. A repetition it wrote before the upload
-//   began went out a read tick (80 ms) after the copy before it, so the unit answers it
-//   no sooner than 80 ms after it began the upload, 66 ms after its end. So the 39
+//   began went out a read tick (80 ms) after the copy before it, so a unit that answers
+//   both at the same latency begins the second answer 80 ms after the upload began,
+//   66 ms after its end. So the 39
 //   bytes that come back to back behind an upload's 160th are the rest of a 199-byte
 //   one; a silence that comes before them ends a 160-byte one, and what stood behind it
 //   is walked as answers.
@@ -39,7 +40,8 @@ constexpr int AnswerPauseBoundMs = 40;
 //   as a 160-byte one and what stood behind it: the 160-byte form is the 199-byte one's
 //   first 160 bytes, so what it hands over is still the unit's.
 // Outside that model (noise that reads 10 k or 35 82, an answer that pauses) the walk
-// may hand over nothing until a silence; the link then repeats its request.
+// may be misled until the next silence; mostly it then hands over nothing, and the link
+// repeats its request.
 class AnswerWalk
 {
 public:
