@@ -29,10 +29,9 @@ constexpr int AnswerPauseBoundMs = 40;
 //   once the line has fallen silent behind it. A repetition it wrote before the upload
 //   began went out a read tick (80 ms) after the copy before it, so a unit that answers
 //   both at the same latency begins the second answer 80 ms after the upload began,
-//   66 ms after its end. So the 39
-//   bytes that come back to back behind an upload's 160th are the rest of a 199-byte
-//   one; a silence that comes before them ends a 160-byte one, and what stood behind it
-//   is walked as answers.
+//   66 ms after its end. So the 39 bytes that come back to back behind an upload's
+//   160th are the rest of a 199-byte one; a silence that comes before them ends a
+//   160-byte one, and what stood behind it is walked as answers.
 // - A read may end anywhere, inside an answer's first bytes too: what it has not
 //   finished waits for the next read.
 // - A line fault may cut an answer short; the line then falls silent, and what comes
