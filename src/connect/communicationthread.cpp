@@ -240,12 +240,19 @@ bool CommunicationThread::openNextPort()
 
 bool CommunicationThread::greetSerialPort()
 {
+    return greet(serialPort, serialGreetingRequest, serialGreetingAnswer, serialGreetingWait);
+}
+
+// Sends the greeting request until the unit answers it; what the port brings meanwhile
+// is the greeting's, not the walk's.
+bool CommunicationThread::greet(QIODevice *device, char request, const char (&answer)[2], int waitMs)
+{
     greeting = true;
     bool answered = false;
     for (int i = 0; i < greetingTries && !answered; ++i) {
-        serialPort->write(QByteArray(1, serialGreetingRequest));
-        serialPort->waitForReadyRead(serialGreetingWait);
-        answered = isGreeting(serialPort->readAll(), serialGreetingAnswer);
+        device->write(QByteArray(1, request));
+        device->waitForReadyRead(waitMs);
+        answered = isGreeting(device->readAll(), answer);
     }
     greeting = false;
     return answered;
@@ -265,14 +272,7 @@ bool CommunicationThread::NetworkInit()
         up = tcpSocket->waitForConnected(networkConnectWait);
     if (!up)
         return false;
-    greeting = true;
-    bool answered = false;
-    for (int i = 0; i < greetingTries && !answered; ++i) {
-        tcpSocket->write(QByteArray(1, networkGreetingRequest));
-        tcpSocket->waitForReadyRead(networkGreetingWait);
-        answered = isGreeting(tcpSocket->readAll(), networkGreetingAnswer);
-    }
-    greeting = false;
+    const bool answered = greet(tcpSocket, networkGreetingRequest, networkGreetingAnswer, networkGreetingWait);
     if (answered)
         linkType = LinkNetwork;
     return answered;
@@ -402,7 +402,7 @@ void CommunicationThread::timeSend()
     if (frameInFlight.isEmpty() || !serialPort || !serialPort->isOpen())
         return;
     // The answer to an earlier copy may have come whole since the last look.
-    if (takeLine())
+    if (readLine())
         return;
     // Nothing goes out while an answer is arriving: it may be the one awaited, and the
     // answer to this frame must not follow it back to back (see AnswerWalk). A first
@@ -425,29 +425,31 @@ void CommunicationThread::newLine()
     silenceTimer->stop();
 }
 
-QByteArray CommunicationThread::readAvailable()
+// The port or socket of the open link; null when none is open.
+QIODevice *CommunicationThread::openLine() const
 {
-    if (greeting)
-        return QByteArray();
     if (serialPort && serialPort->isOpen() && linkType == LinkSerial)
-        return serialPort->readAll();
+        return serialPort;
     if (linkType == LinkNetwork && tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
-        return tcpSocket->readAll();
-    return QByteArray();
+        return tcpSocket;
+    return nullptr;
 }
 
-// Bytes the system holds for the port that the port has not fetched yet.
+QByteArray CommunicationThread::readAvailable()
+{
+    QIODevice *line = openLine();
+    return line && !greeting ? line->readAll() : QByteArray();
+}
+
+// Bytes the system holds for the open link that its port or socket has not fetched yet.
 bool CommunicationThread::lineHoldsUnread() const
 {
-    int fd = -1;
-    if (serialPort && serialPort->isOpen())
-        fd = serialPort->handle();
-    else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState)
-        fd = int(tcpSocket->socketDescriptor());
-    if (fd < 0)
+    QIODevice *line = openLine();
+    if (!line)
         return false;
-    pollfd line { fd, POLLIN, 0 };
-    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLIN);
+    const int fd = line == serialPort ? serialPort->handle() : int(tcpSocket->socketDescriptor());
+    pollfd unread { fd, POLLIN, 0 };
+    return ::poll(&unread, 1, 0) > 0 && (unread.revents & POLLIN);
 }
 
 QList<QByteArray> CommunicationThread::walkLine()
@@ -461,26 +463,17 @@ QList<QByteArray> CommunicationThread::walkLine()
     return walk.read(bytes);
 }
 
-bool CommunicationThread::takeLine()
+bool CommunicationThread::readLine()
 {
     return takeAwaited(walkLine());
-}
-
-void CommunicationThread::readLine()
-{
-    takeLine();
 }
 
 void CommunicationThread::checkSilence()
 {
     // The timer may fire before the port has fetched what the system holds for it.
-    if (lineHoldsUnread()) {
-        if (serialPort && serialPort->isOpen())
-            serialPort->waitForReadyRead(0);
-        else if (tcpSocket)
-            tcpSocket->waitForReadyRead(0);
-    }
-    if (takeLine())
+    if (lineHoldsUnread())
+        openLine()->waitForReadyRead(0);
+    if (readLine())
         return;
     const qint64 left = AnswerPauseBoundMs - quiet.elapsed();
     if (left > 0) {
@@ -492,7 +485,7 @@ void CommunicationThread::checkSilence()
 
 void CommunicationThread::timerRead()
 {
-    if (takeLine())
+    if (readLine())
         return;
     if (!frameInFlight.isEmpty())
         ++tick;

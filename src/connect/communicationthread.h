@@ -78,8 +78,9 @@ public slots:
     void timerRead();
     // Writes the frame in flight to the serial port after the pacing delay.
     void timeSend();
-    // Walks what the line brought; takes the awaited answer once it has come whole.
-    void readLine();
+    // Walks what the line brought; takes the awaited answer once it has come whole, and
+    // tells whether it did.
+    bool readLine();
     // The line has said nothing for a while: when it is truly silent, tells the walk.
     void checkSilence();
     // Queues the fixed service frame.
@@ -101,14 +102,15 @@ private:
     bool openNextPort();
     void findCh341Ports();
     bool greetSerialPort();
+    bool greet(QIODevice *device, char request, const char (&answer)[2], int waitMs);
     void newLine();
     QList<QByteArray> walkLine();
-    bool takeLine();
     bool takeAwaited(const QList<QByteArray> &answers);
     bool isAwaited(const QByteArray &answer) const;
     void acceptAnswer(const QByteArray &data);
     void repeatUnlessArriving();
     void giveUp();
+    QIODevice *openLine() const;
     QByteArray readAvailable();
     bool lineHoldsUnread() const;
 

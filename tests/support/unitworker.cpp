@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -241,7 +242,7 @@ void UnitWorker::putOnLine(const QByteArray &bytes, qint64 startNs, int pieceByt
         line.push_back({ start + lineTimeNs(done), bytes.mid(done - size, size), done == bytes.size() });
     }
     lineFreeNs = start + lineTimeNs(bytes.size());
-    unit->setAnswersOnLine(++answersOnLine);
+    unit->setAnswersOnLine(answersOnLine());
     writeDuePieces();
 }
 
@@ -254,7 +255,7 @@ void UnitWorker::writeDuePieces()
         line.pop_front();
         writeOut(piece.bytes);
         if (piece.endsAnswer)
-            unit->setAnswersOnLine(--answersOnLine);
+            unit->setAnswersOnLine(answersOnLine());
     }
     if (!line.empty())
         lineTimer->start(int((line.front().dueNs - now + nsPerMs - 1) / nsPerMs));
@@ -265,8 +266,13 @@ void UnitWorker::clearLine()
     lineTimer->stop();
     line.clear();
     lineFreeNs = 0;
-    answersOnLine = 0;
     unit->setAnswersOnLine(0);
+}
+
+// Answers with a piece still waiting: each ends in exactly one piece.
+int UnitWorker::answersOnLine() const
+{
+    return int(std::count_if(line.cbegin(), line.cend(), [](const LinePiece &piece) { return piece.endsAnswer; }));
 }
 
 QByteArray UnitWorker::noise(int size)

@@ -45,6 +45,7 @@ private:
     void putOnLine(const QByteArray &bytes, qint64 startNs, int pieceBytes);
     void writeDuePieces();
     void clearLine();
+    int answersOnLine() const;
     QByteArray noise(int size);
 
     // One write of line mode: due when its last byte has crossed the line.
@@ -70,6 +71,5 @@ private:
     std::deque<LinePiece> line;
     // When the last byte taken onto the line will have crossed it.
     qint64 lineFreeNs = 0;
-    int answersOnLine = 0;
     QRandomGenerator random { 0x5EED };
 };
