@@ -3,6 +3,7 @@
 
 #include "connect/communicationthread.h"
 #include "data/alldata.h"
+#include "data/answers.h"
 #include "data/frames.h"
 #include "data/uploadlayouts.h"
 #include "maincontrol.h"
@@ -19,7 +20,6 @@
 namespace {
 constexpr int ackModule = 2;
 constexpr int ackParameter = 3;
-constexpr int effectAnswerHeader = 4;
 // The upload block that holds every value the short user-mode upload leaves out.
 constexpr int shortUploadRestBlock = 3;
 // A unit that keeps answering a recall with an upload of the wrong size is asked again
@@ -60,13 +60,6 @@ const LinkFailure *findLinkFailure(int code)
 int byteAt(const QByteArray &data, int i)
 {
     return i >= 0 && i < data.size() ? quint8(data.at(i)) : 0;
-}
-
-// The unit's acknowledgements all begin 35 82 and name module and parameter after it;
-// anything shorter carries no module to act on.
-bool isAcknowledgement(const QByteArray &data)
-{
-    return data.size() >= AcknowledgementSize && data.at(0) == AnswerMark[0] && data.at(1) == AnswerMark[1];
 }
 } // namespace
 
@@ -355,10 +348,29 @@ void MainView::CommunicationData(QByteArray data)
     while (start < data.size() && byteAt(data, start) == 0xFF)
         ++start;
     const QByteArray reply = data.mid(start);
-    if (isAcknowledgement(reply))
+    const AnswerKind kind = answerHead(reply).kind;
+    // Anything that begins 35 82 and is shorter than an acknowledgement names no module.
+    if (kind != AnswerKind::UploadBlock && reply.size() < AcknowledgementSize)
+        return;
+    switch (kind) {
+    case AnswerKind::Acknowledgement:
         handleAcknowledgement(reply);
-    else if (sessionOpen && reply.size() >= 2 && reply.at(0) == UploadBlockMark)
-        handleUploadBlock(reply);
+        break;
+    case AnswerKind::EffectModeAnswer:
+        if (sessionOpen)
+            handleEffectModeAnswer(reply);
+        break;
+    case AnswerKind::UserModeUpload:
+        if (sessionOpen)
+            handleUserModeUpload(reply);
+        break;
+    case AnswerKind::UploadBlock:
+        if (sessionOpen)
+            handleUploadBlock(reply);
+        break;
+    default:
+        break;
+    }
 }
 
 void MainView::handleAcknowledgement(const QByteArray &data)
@@ -380,19 +392,12 @@ void MainView::handleAcknowledgement(const QByteArray &data)
             ui->widget_MainControl->showDisconnected();
         }
         break;
-    case ModuleEffect:
-        if (parameter == EffectModeCommand)
-            handleEffectModeAnswer(data);
-        break;
     case ModuleSystem:
         if (parameter == 0xFF) {
             resetPending = true;
             watchExchange();
             resetTimer->start(resetFollowUpMs);
         }
-        break;
-    case ModuleModeRecall:
-        handleUserModeUpload(data);
         break;
     default:
         // Plain parameter acknowledgements and the whole-image download's end here.
@@ -405,9 +410,9 @@ void MainView::handleAcknowledgement(const QByteArray &data)
 void MainView::handleEffectModeAnswer(const QByteArray &data)
 {
     int *target = effectMode == 0 ? echoEchoParams : effectMode == 4 ? echoRevParams : nullptr;
-    const int present = std::min<int>(EffectParamCount, data.size() - effectAnswerHeader);
+    const int present = std::min<int>(EffectParamCount, data.size() - EffectModeAnswerHeaderSize);
     for (int i = 0; target && i < present; ++i)
-        target[i] = byteAt(data, effectAnswerHeader + i);
+        target[i] = byteAt(data, EffectModeAnswerHeaderSize + i);
     channelForm(ChannelEffect)->refresh();
     showPrompt(Message::EffectModeLoaded);
 }

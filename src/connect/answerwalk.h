@@ -1,66 +1,82 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
-// A pause inside one of the unit's answers is always shorter than this, in milliseconds,
-// so a line quiet this long has finished, or lost, what it was sending. A real line
-// pauses a few milliseconds between the pieces of an answer; the answer to a repeated
-// request comes at least 66 ms behind the one before (see the model below).
+// A line quiet this long, in milliseconds, has finished what it was sending: the run of
+// bytes since the silence before is over. A real line pauses a few milliseconds between
+// the pieces of an answer.
 constexpr int AnswerPauseBoundMs = 40;
 
-// Frames the unit's answers in what the link reads from the line, whichever reads an
-// answer's bytes are spread over, and hands each one over whole once its last byte has
-// come. An upload block carries no framing but its first two bytes (10 k) and its
-// length, and its payload is the unit's data: any two bytes of it can read 10 k. So
-// the walk must know where each answer begins, and it does, by going from one answer
-// to the next by the length each answer's first bytes give.
+// Takes the unit's answer to the frame in flight out of what the link reads from the
+// line. An upload block carries no framing but its first two bytes (10 k) and its size,
+// and its payload is the unit's data: any two bytes of it can read 10 k or 35 82. So an
+// answer is known to begin and end only where the line falls silent around it, as a
+// Modbus RTU client bounds a frame, and only where the bytes between two silences (a
+// run) leave no other reading.
 //
-// What the unit may send, and so what the walk relies on:
-// - It answers each request whole and in order. An answer's bytes come back to back:
-//   the line never pauses inside one for AnswerPauseBoundMs. It may answer late,
-//   answer a repeated request again, and put FF bytes or short noise between answers;
-//   noise never reads as the start of an answer (10 k with k 1..5, or 35 82).
-// - An answer is an upload block k (10 k, 114, 44, 43, 42 or 29 bytes for k = 1..5),
-//   an acknowledgement (35 82 module parameter), the effect-mode answer (35 82 04 1B
-//   and ten values) or a user-mode upload (35 82 09 mode, 160 or 199 bytes).
-// - A 160-byte user-mode upload is followed by a silence. The link asks for nothing,
-//   and repeats nothing, while an answer is arriving, and takes a 160-byte upload only
-//   once the line has fallen silent behind it. A repetition it wrote before the upload
-//   began went out a read tick (80 ms) after the copy before it, so a unit that answers
-//   both at the same latency begins the second answer 80 ms after the upload began,
-//   66 ms after its end. So the 39 bytes that come back to back behind an upload's
-//   160th are the rest of a 199-byte one; a silence that comes before them ends a
-//   160-byte one, and what stood behind it is walked as answers.
-// - A read may end anywhere, inside an answer's first bytes too: what it has not
-//   finished waits for the next read.
-// - A line fault may cut an answer short; the line then falls silent, and what comes
-//   after it begins anew (lineSilent). A 199-byte upload cut past its 160th byte reads
-//   as a 160-byte one and what stood behind it: the 160-byte form is the 199-byte one's
-//   first 160 bytes, so what it hands over is still the unit's.
-// Outside that model (noise that reads 10 k or 35 82, an answer that pauses) the walk
-// may be misled until the next silence; mostly it then hands over nothing, and the link
-// repeats its request.
+// A reading of a run is a chain of whole answers from its first byte to its last:
+// - FF bytes, and up to three bytes that begin no answer, may stand before and between
+//   answers; FF may follow the last one;
+// - the last answer alone may be cut short (a line fault, after which the line fell
+//   silent).
+// The answer awaited is taken at the run's end when every reading of the run holds it,
+// with the same bytes; otherwise nothing is taken and the link asks again. Where the
+// readings differ only in a user-mode upload being 160 or 199 bytes long, its first 160
+// bytes are taken (the shorter form is the longer one's first 160 bytes) and the central
+// view reads block 3 for the rest. An acknowledgement carries no data and is compared
+// byte for byte; it is taken as soon as it comes.
+//
+// What the unit and the host may do, and what the link then does:
+// - Healthy: the unit answers each request whole, possibly late, possibly twice when the
+//   link repeated its request, a second answer right behind the first; FF or a few bytes
+//   of noise may stand between answers; a read may end anywhere, the host may read late,
+//   its thread may stall and hide a silence (two runs then read as one). The link writes
+//   a request only while the line is silent, so the awaited answer, its copies, late
+//   copies of earlier answers and acknowledgements are all a run holds; every reading of
+//   it holds the awaited answer as the unit sent it, and it is taken at the first request
+//   or after one repetition. Two 160-byte uploads back to back read only as two of them;
+//   a 199-byte upload or a 160-byte one with 39 bytes of FF behind it reads both ways,
+//   and the first 160 bytes are taken.
+// - A line fault cuts an answer short: before a silence, a reading ends in it and holds
+//   no awaited answer, so nothing is taken (a 199-byte upload cut at byte 189, whose
+//   bytes 160 on read as block 5, is refused as block 5 and as an upload). When the next
+//   answer begins at once, the cut one leaves no chain that tiles the run, and nothing is
+//   taken, unless the rest of its payload itself reads as answers.
+// - A pause inside an answer passes the silence bound: its head ends one run as a cut
+//   answer, and its tail begins the next, where it reads as no chain unless its payload
+//   reads as answers.
+// - Noise stands in front of an answer. Bytes that begin no answer are read as noise.
+//   Noise that reads 10 k or 35 82 begins an answer that is not the unit's; the run then
+//   mostly leaves no reading (the answer's last bytes are left over), but where the
+//   unit's bytes let it tile the run, that answer is taken. This is the one case where
+//   bytes the unit did not send as one answer can be handed over.
+// - Stray bytes or FF follow an answer: FF is read as padding; other bytes that begin no
+//   answer leave no reading, and the link asks again.
+// Outside the healthy part the link may refuse and ask again; the give-up ends it.
 class AnswerWalk
 {
 public:
-    // Walks bytes read from the line, back to back with the bytes before them; returns
-    // the answers they complete, whole and in the order they came.
-    QList<QByteArray> read(const QByteArray &bytes);
-    // The line has been silent for AnswerPauseBoundMs: ends a 160-byte user-mode upload
-    // that was waiting for it, with whatever stood behind it, and drops the rest of what
-    // was unfinished. Returns the answers that ends, in order.
-    QList<QByteArray> lineSilent();
-    // Forgets everything, for a line just opened.
+    // Walks bytes read from the line, back to back with those read since the last
+    // silence. Returns the awaited answer when expected names an acknowledgement and
+    // these bytes bring it; an answer that carries data waits for the silence.
+    QByteArray read(const QByteArray &bytes, const QByteArray &expected);
+    // The line has been silent for AnswerPauseBoundMs: the run is over. Returns the
+    // answer expected names when every reading of the run holds it with the same bytes;
+    // empty otherwise. The next run begins with the next byte.
+    QByteArray lineSilent(const QByteArray &expected);
+    // Ends the run without taking anything, for a line just opened or closed.
     void reset();
-    // An answer has begun and is not handed over yet: more of it may still come.
+    // Bytes have come since the last silence: a run is open.
     bool inProgress() const;
 
-private:
-    // Hands over every answer pending holds whole, from its start, and drops the
-    // FF and noise between them; stops at the first answer not yet finished.
-    void walk(QList<QByteArray> &answers);
+    // The most a run holds: far more than the unit sends between two silences. A
+    // longer one is noise and is dropped whole.
+    static constexpr int runRoom = 16 * 1024;
 
-    // What has been read of the answer in progress and behind it, from its first byte.
-    QByteArray pending;
+private:
+    // The run so far; with overflowed, the bytes past runRoom were dropped.
+    QByteArray run;
+    bool overflowed = false;
+    // Where the walk that takes acknowledgements as they come has got to in the run.
+    int walked = 0;
 };

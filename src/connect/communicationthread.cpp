@@ -3,7 +3,7 @@
 #include "unitgreeting.h"
 
 #include "data/alldata.h"
-#include "data/uploadlayouts.h"
+#include "data/frames.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -44,6 +44,9 @@ constexpr int parameterOffset = 8;
 constexpr int bandOffset = 9;
 constexpr char eqBandLength = 8;
 constexpr char eqBandParameter = 1;
+
+// The parameter the fixed service frame sets.
+constexpr int rpParameter = 1;
 
 
 QMutex &listerMutex()
@@ -138,8 +141,9 @@ CommunicationThread::CommunicationThread()
     connect(silenceTimer, &QTimer::timeout, this, &CommunicationThread::checkSilence);
 
     quiet.start();
+    sinceWrite.start();
     rpFrame = QByteArray::fromHex("A55235393238" "04" "07010008");
-    rpExpected = QByteArray::fromHex("35820701");
+    rpExpected = buildExpected(1, AckParam, ModuleSub, rpParameter);
 }
 
 CommunicationThread::~CommunicationThread()
@@ -342,7 +346,7 @@ void CommunicationThread::sendNext()
 {
     if (frameQueue.isEmpty() || frameQueue.first().isEmpty())
         return;
-    // A repetition that waited for an answer to finish may fall on an odd tick.
+    // A repetition that waited for the line to fall silent may fall on an odd tick.
     if (tick >= slowestTick)
         sendDelay = slowestSendDelay;
     else if (tick >= slowTick)
@@ -358,15 +362,11 @@ void CommunicationThread::sendNext()
     }
 
     repeatOwed = false;
-    // Answers finished before a new frame goes out answer an earlier one: they are
-    // dropped. While a frame is in flight nothing is: its answer may be among them.
-    if (!repeat)
-        walkLine();
     if (serialPort && serialPort->isOpen()) {
         if (!sendTimer->isActive())
             sendTimer->start(sendDelay);
     } else if (tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState) {
-        tcpSocket->write(frameInFlight);
+        writeInFlight();
     }
     if (!readTimer->isActive())
         readTimer->start(readInterval);
@@ -399,14 +399,22 @@ void CommunicationThread::giveUpIfIdle()
 void CommunicationThread::timeSend()
 {
     sendTimer->stop();
-    if (frameInFlight.isEmpty() || !serialPort || !serialPort->isOpen())
+    if (!frameInFlight.isEmpty())
+        writeInFlight();
+}
+
+// A copy goes out only while the line is silent: whatever the unit is sending may be
+// the answer awaited, and the answer to this copy must begin a run of its own (see
+// AnswerWalk). A first copy waits a pacing delay more; a repetition waits for a read
+// tick, and never leaves sooner than a read interval after the copy before it.
+void CommunicationThread::writeInFlight()
+{
+    QIODevice *line = openLine();
+    if (!line)
         return;
-    // The answer to an earlier copy may have come whole since the last look.
+    fetchUnread();
     if (readLine())
         return;
-    // Nothing goes out while an answer is arriving: it may be the one awaited, and the
-    // answer to this frame must not follow it back to back (see AnswerWalk). A first
-    // copy waits a pacing delay more; a repetition waits for a read tick.
     if (walk.inProgress()) {
         if (inFlightWritten)
             repeatOwed = true;
@@ -414,8 +422,19 @@ void CommunicationThread::timeSend()
             sendTimer->start(sendDelay);
         return;
     }
-    serialPort->write(frameInFlight);
+    if (inFlightWritten && sinceWrite.elapsed() < readInterval) {
+        sendTimer->start(int(readInterval - sinceWrite.elapsed()));
+        return;
+    }
+    line->write(frameInFlight);
+    // On the wire now, not at the next turn of the event loop: a copy held back could
+    // leave after its answer has been taken.
+    if (line == serialPort)
+        serialPort->flush();
+    else
+        tcpSocket->flush();
     inFlightWritten = true;
+    sinceWrite.restart();
 }
 
 void CommunicationThread::newLine()
@@ -442,6 +461,7 @@ QByteArray CommunicationThread::readAvailable()
 }
 
 // Bytes the system holds for the open link that its port or socket has not fetched yet.
+// poll() on the handle ties the link to POSIX systems.
 bool CommunicationThread::lineHoldsUnread() const
 {
     QIODevice *line = openLine();
@@ -452,27 +472,38 @@ bool CommunicationThread::lineHoldsUnread() const
     return ::poll(&unread, 1, 0) > 0 && (unread.revents & POLLIN);
 }
 
-QList<QByteArray> CommunicationThread::walkLine()
+// A timer may fire before the port has fetched what the system holds for it.
+void CommunicationThread::fetchUnread()
 {
-    const QByteArray bytes = readAvailable();
-    if (bytes.isEmpty())
-        return {};
-    LINKDEBUG << "机器：" << debugHex(bytes);
-    quiet.restart();
-    silenceTimer->start(AnswerPauseBoundMs);
-    return walk.read(bytes);
+    if (lineHoldsUnread())
+        openLine()->waitForReadyRead(0);
+}
+
+// The frame in flight has left at least once, so the line may carry its answer. Every
+// copy leaves while the line is silent, so a run that is open now began behind it.
+bool CommunicationThread::awaiting() const
+{
+    return !frameInFlight.isEmpty() && inFlightWritten && !expectedQueue.isEmpty();
 }
 
 bool CommunicationThread::readLine()
 {
-    return takeAwaited(walkLine());
+    const QByteArray bytes = readAvailable();
+    if (bytes.isEmpty())
+        return false;
+    LINKDEBUG << "机器：" << debugHex(bytes);
+    quiet.restart();
+    silenceTimer->start(AnswerPauseBoundMs);
+    const QByteArray answer = walk.read(bytes, awaiting() ? expectedQueue.first() : QByteArray());
+    if (answer.isEmpty() || !awaiting())
+        return false;
+    acceptAnswer(answer);
+    return true;
 }
 
 void CommunicationThread::checkSilence()
 {
-    // The timer may fire before the port has fetched what the system holds for it.
-    if (lineHoldsUnread())
-        openLine()->waitForReadyRead(0);
+    fetchUnread();
     if (readLine())
         return;
     const qint64 left = AnswerPauseBoundMs - quiet.elapsed();
@@ -480,7 +511,13 @@ void CommunicationThread::checkSilence()
         silenceTimer->start(int(left));
         return;
     }
-    takeAwaited(walk.lineSilent());
+    if (!awaiting()) {
+        walk.reset();
+        return;
+    }
+    const QByteArray answer = walk.lineSilent(expectedQueue.first());
+    if (!answer.isEmpty())
+        acceptAnswer(answer);
 }
 
 void CommunicationThread::timerRead()
@@ -493,7 +530,7 @@ void CommunicationThread::timerRead()
         repeatUnlessArriving();
 }
 
-// A repetition waits while an answer is arriving, unless the frame is due to be given up.
+// A repetition waits while a run is open, unless the frame is due to be given up.
 void CommunicationThread::repeatUnlessArriving()
 {
     if (walk.inProgress() && tick <= giveUpTick) {
@@ -503,44 +540,19 @@ void CommunicationThread::repeatUnlessArriving()
     sendNext();
 }
 
-// Accepts the first of answers that answers the frame in flight; the rest came before
-// its answer or with it, and are dropped.
-bool CommunicationThread::takeAwaited(const QList<QByteArray> &answers)
-{
-    for (const QByteArray &answer : answers) {
-        if (isAwaited(answer)) {
-            acceptAnswer(answer);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether answer, one whole answer of the unit, answers the frame in flight: an upload
-// block by its first two bytes and its length (the filler of its expected
-// acknowledgement is never compared), any other by the expected acknowledgement it
-// begins with.
-bool CommunicationThread::isAwaited(const QByteArray &answer) const
-{
-    if (expectedQueue.isEmpty())
-        return false;
-    const QByteArray &expected = expectedQueue.first();
-    for (int k = 1; k <= UploadBlockCount; ++k) {
-        if (expected.size() == uploadBlockLength(k) && expected.at(0) == UploadBlockMark && expected.at(1) == k)
-            return answer.size() == expected.size() && answer.startsWith(expected.left(2));
-    }
-    return answer.startsWith(expected);
-}
-
+// The answer taken ends the frame: no copy of it leaves any more, and the next frame
+// waits a whole pacing delay.
 void CommunicationThread::acceptAnswer(const QByteArray &data)
 {
     frameInFlight.clear();
+    inFlightWritten = false;
     repeatOwed = false;
     tick = 1;
     expectedQueue.removeFirst();
     if (!frameQueue.isEmpty())
         frameQueue.removeFirst();
     readTimer->stop();
+    sendTimer->stop();
     sendDelay = normalSendDelay;
     sendNext();
     emit ReadyRead(data);

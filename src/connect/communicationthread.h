@@ -56,9 +56,9 @@ signals:
     // Reports a link status: 2/1 serial/network open, -2/-3 opening failed,
     // -1/-11 serial/network frame given up, 404 serial port lost.
     void CommunicationCheckout(int num);
-    // The unit's answer to the frame in flight, whole and alone, as AnswerWalk framed
-    // it: whatever came around it (line noise, a late answer to an earlier frame) is
-    // left out.
+    // The unit's answer to the frame in flight, whole and alone, as AnswerWalk took it:
+    // whatever came around it (line noise, a late answer to an earlier frame) is left
+    // out; of a user-mode upload that could be either form, its first 160 bytes.
     void ReadyRead(QByteArray);
     // Answers reportPending with the caller's token and a PendingState.
     void Pending(int token, int state);
@@ -78,10 +78,11 @@ public slots:
     void timerRead();
     // Writes the frame in flight to the serial port after the pacing delay.
     void timeSend();
-    // Walks what the line brought; takes the awaited answer once it has come whole, and
+    // Walks what the line brought; takes an awaited acknowledgement as it comes, and
     // tells whether it did.
     bool readLine();
-    // The line has said nothing for a while: when it is truly silent, tells the walk.
+    // The line has said nothing for a while: when it is truly silent, the run is over and
+    // the awaited answer is taken if the run leaves no doubt of it.
     void checkSilence();
     // Queues the fixed service frame.
     void timer_RP_slot();
@@ -104,15 +105,15 @@ private:
     bool greetSerialPort();
     bool greet(QIODevice *device, char request, const char (&answer)[2], int waitMs);
     void newLine();
-    QList<QByteArray> walkLine();
-    bool takeAwaited(const QList<QByteArray> &answers);
-    bool isAwaited(const QByteArray &answer) const;
+    void writeInFlight();
+    bool awaiting() const;
     void acceptAnswer(const QByteArray &data);
     void repeatUnlessArriving();
     void giveUp();
     QIODevice *openLine() const;
     QByteArray readAvailable();
     bool lineHoldsUnread() const;
+    void fetchUnread();
 
     QSerialPort *serialPort = nullptr;
     QTcpSocket *tcpSocket = nullptr;
@@ -131,6 +132,8 @@ private:
     AnswerWalk walk;
     // Time since bytes last came from the line.
     QElapsedTimer quiet;
+    // Time since a copy of the frame in flight last went out.
+    QElapsedTimer sinceWrite;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;

@@ -70,7 +70,7 @@ QByteArray buildFrame(int type, int a, int b, float c, float d, int e, int, int,
     case FrameEffectMode:
         return summedFrame({ ModuleEffect, a, b });
     case FrameModeRecall:
-        return plainFrame({ ModuleModeRecall, b, 0x10, truncateToInt(c), 0x08 });
+        return plainFrame({ ModuleModeRecall, b, UploadBlockMark, truncateToInt(c), 0x08 });
     case FrameFactoryReset:
         return summedFrame({ ModuleSystem, 0xFF });
     case FrameHostState:

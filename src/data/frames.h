@@ -52,7 +52,8 @@ constexpr int EffectModeCommand = 0x1B;
 // Number of upload blocks the unit sends after connecting.
 constexpr int UploadBlockCount = 5;
 
-// What the unit sends back. An upload block begins with this mark and its number; every
+// What the unit sends back (see answers.h). An upload block begins with this mark and its
+// number, and a request for an upload (a block or a user mode) carries it too; every
 // other answer (acknowledgement, effect-mode answer, user-mode upload) begins with the
 // two answer marks, then module and parameter.
 constexpr char UploadBlockMark = 0x10;

@@ -150,8 +150,12 @@ void TestLinkLine::everyAnswerAtEveryLatency()
         QCOMPARE(probe.answers().size(), 1);
         const QByteArray taken = probe.answers().first().bytes;
         const QByteArray sent = truth(unit, exchange);
-        QCOMPARE(taken.size(), sent.size());
-        QCOMPARE(taken.toHex(' '), sent.toHex(' '));
+        // A 199-byte upload whose byte 160 on reads as answers may be the shorter form
+        // with answers behind it: then its first 160 bytes are taken.
+        if (exchange.userModeSize == UserModeUploadSize && taken.size() == ShortUserModeUploadSize)
+            QCOMPARE(taken.toHex(' '), sent.left(ShortUserModeUploadSize).toHex(' '));
+        else
+            QCOMPARE(taken.toHex(' '), sent.toHex(' '));
     }
 }
 

@@ -556,9 +556,9 @@ void TestLinkQueue::noRepeatWhileAnswerArrives()
     verifyOneAnswer(probe, image.uploadBlock(5));
 }
 
-// A late 160-byte upload and the awaited block 5 behind it, back to back, from a unit
-// that answers nothing more: the block reads as the rest of a 199-byte upload until the
-// line falls silent short of it. That silence settles it, and block 5 is taken then.
+// A late 160-byte upload and the awaited block 5 behind it, back to back: the bytes read
+// as those two, or as a 199-byte upload cut short by a line fault. Nothing is taken from
+// them; the unit answers the repetition, and block 5 is taken from that answer.
 void TestLinkQueue::blockBehindLateShortUpload()
 {
     SimulatedUnit unit;
@@ -572,8 +572,9 @@ void TestLinkQueue::blockBehindLateShortUpload()
     probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
     QVERIFY(unit.waitForFrames(1));
     unit.sendRawInPieces(linePieces(late + image.uploadBlock(5)));
+    unit.setSilent(false);
     verifyOneAnswer(probe, image.uploadBlock(5));
-    QVERIFY2(unit.frames().size() <= 2, qPrintable(QString::number(unit.frames().size())));
+    QVERIFY(unit.frames().size() >= 2);
 }
 
 // The unit pauses inside its answer for longer than an answer ever pauses: the line fell
