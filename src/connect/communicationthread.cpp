@@ -116,8 +116,11 @@ void CommunicationThread::setSerialPortLister(SerialPortLister lister)
 QList<SerialPortListing> CommunicationThread::systemSerialPorts()
 {
     QList<SerialPortListing> ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports.append({ info.portName(), info.description() });
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const bool identified = info.hasVendorIdentifier() && info.hasProductIdentifier();
+        ports.append({ info.portName(), info.description(), identified,
+                       info.vendorIdentifier(), info.productIdentifier() });
+    }
     return ports;
 }
 
@@ -213,7 +216,7 @@ void CommunicationThread::findCh341Ports()
 {
     candidatePorts.clear();
     for (const SerialPortListing &port : listSerialPorts()) {
-        if (!port.description.contains(QLatin1String("CH341"), Qt::CaseSensitive))
+        if (!isCh341Port(port))
             continue;
         LINKDEBUG << "portName:" << port.name;
         candidatePorts.append(port.name);

@@ -36,7 +36,7 @@ public:
     static CommunicationThread *instance();
     // Replaces the list of serial ports the link searches; an empty function restores the system's list.
     static void setSerialPortLister(SerialPortLister lister);
-    // The serial ports the system reports, with their descriptions.
+    // The serial ports the system reports, with their descriptions and USB identifiers.
     static QList<SerialPortListing> systemSerialPorts();
 
     // The serial port object (null before the first serial opening); it lives in the link thread.

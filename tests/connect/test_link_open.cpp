@@ -3,10 +3,15 @@
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(SerialPortListing)
 
 // Opening the link: the port search, the greetings and the status codes.
 class TestLinkOpen : public QObject
@@ -16,6 +21,8 @@ private slots:
     void initTestCase();
     void serialOpen_data();
     void serialOpen();
+    void candidatePorts_data();
+    void candidatePorts();
     void secondCandidateGreetedWhenFirstSilent();
     void hangUpDuringGreeting_data();
     void hangUpDuringGreeting();
@@ -42,6 +49,68 @@ QByteArray volume(int value)
 {
     return buildFrame(FrameParam, ModuleMusic, 6, value, -1, -1, -1, -1, -1);
 }
+
+// The candidate ports the link's debug lines name while it is alive, in order. The
+// link's lines are off for tests (see tests/CMakeLists.txt): this switches them on and
+// keeps them out of QtTest's log; stop() once the link thread is idle again.
+class CandidateLines
+{
+public:
+    CandidateLines()
+    {
+        {
+            QMutexLocker locker(&mutex);
+            names.clear();
+        }
+        previousHandler = qInstallMessageHandler(record);
+        rulesFilter = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(linkLinesOn);
+    }
+    ~CandidateLines() { stop(); }
+
+    void stop()
+    {
+        if (!rulesFilter)
+            return;
+        QLoggingCategory::installFilter(rulesFilter);
+        qInstallMessageHandler(previousHandler);
+        rulesFilter = nullptr;
+    }
+
+    QStringList candidates() const
+    {
+        QMutexLocker locker(&mutex);
+        return names;
+    }
+
+private:
+    static void linkLinesOn(QLoggingCategory *category)
+    {
+        rulesFilter(category);
+        if (qstrcmp(category->categoryName(), "vorlune.link") == 0)
+            category->setEnabled(QtDebugMsg, true);
+    }
+
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "vorlune.link") != 0) {
+            if (previousHandler)
+                previousHandler(type, context, message);
+            return;
+        }
+        const QString label = QStringLiteral("portName:");
+        const int at = message.indexOf(label);
+        if (at < 0)
+            return;
+        QMutexLocker locker(&mutex);
+        names.append(message.mid(at + label.size()));
+    }
+
+    static inline QMutex mutex;
+    static inline QStringList names;
+    static inline QtMessageHandler previousHandler = nullptr;
+    static inline QLoggingCategory::CategoryFilter rulesFilter = nullptr;
+};
 } // namespace
 
 // The greetings the unit has read once a frame sent after them has been answered: it
@@ -133,6 +202,71 @@ void TestLinkOpen::serialOpen()
     } else {
         QTRY_COMPARE(unit.greetings(), greetings);
         verifyGreetedUntilAnswered(probe, 0);
+    }
+}
+
+void TestLinkOpen::candidatePorts_data()
+{
+    // The ports as the system lists them; each gets a unit of its own, and its name.
+    QTest::addColumn<QList<SerialPortListing>>("ports");
+    // The ones the link tries, in its order.
+    QTest::addColumn<QList<int>>("candidates");
+
+    const SerialPortListing generic { {}, QStringLiteral("USB2.0-Serial"), true, 0x1A86, 0x5523 };
+    const SerialPortListing unnamed { {}, QString(), true, 0x1A86, 0x5523 };
+    const SerialPortListing named { {}, QStringLiteral("USB-SERIAL CH341A") };
+    const SerialPortListing lowerCase { {}, QStringLiteral("ch341") };
+    const SerialPortListing ch340 { {}, QStringLiteral("USB2.0-Serial"), true, 0x1A86, 0x7523 };
+    const SerialPortListing ftdi { {}, QStringLiteral("FT232R USB UART"), true, 0x0403, 0x6001 };
+    const SerialPortListing otherVendor { {}, QStringLiteral("USB2.0-Serial"), true, 0x0403, 0x5523 };
+
+    using Ports = QList<SerialPortListing>;
+    QTest::newRow("generic description, CH341 identifiers") << Ports { generic } << QList<int> { 0 };
+    QTest::newRow("no description, CH341 identifiers") << Ports { unnamed } << QList<int> { 0 };
+    QTest::newRow("CH341 named, no identifiers") << Ports { named } << QList<int> { 0 };
+    QTest::newRow("lower-case ch341, no identifiers") << Ports { lowerCase } << QList<int>();
+    QTest::newRow("CH340 identifiers") << Ports { ch340 } << QList<int>();
+    QTest::newRow("FTDI") << Ports { ftdi } << QList<int>();
+    QTest::newRow("mixed list")
+        << Ports { ftdi, generic, ch340, named, lowerCase, otherVendor, unnamed }
+        << QList<int> { 1, 3, 6 };
+}
+
+// The link tries the CH341 bridges, named or known by their identifiers, in the order
+// the system lists them, greets the first and never writes to any other port.
+void TestLinkOpen::candidatePorts()
+{
+    QFETCH(QList<SerialPortListing>, ports);
+    QFETCH(QList<int>, candidates);
+
+    std::vector<std::unique_ptr<SimulatedUnit>> units;
+    for (SerialPortListing &port : ports) {
+        units.push_back(std::make_unique<SimulatedUnit>());
+        port.name = units.back()->startSerial();
+        QVERIFY(!port.name.isEmpty());
+    }
+    QStringList expected;
+    for (int i : candidates)
+        expected << ports.at(i).name;
+    LinkProbe probe;
+    LinkProbe::setPorts(ports);
+
+    CandidateLines lines;
+    probe.start(1);
+    QVERIFY(probe.waitForReports(1));
+    settle();
+    lines.stop();
+    QCOMPARE(lines.candidates(), expected);
+
+    const int greeted = candidates.isEmpty() ? -1 : candidates.first();
+    QCOMPARE(probe.codes(), QList<int> { greeted < 0 ? -2 : 2 });
+    if (greeted >= 0) {
+        verifyGreetedUntilAnswered(probe, 1);
+        QVERIFY(greetingsRead(*units.at(greeted), probe) >= 1);
+    }
+    for (int i = 0; i < int(units.size()); ++i) {
+        if (i != greeted)
+            QVERIFY2(units.at(i)->log().isEmpty(), qPrintable(ports.at(i).description));
     }
 }
 

@@ -50,7 +50,7 @@ public:
 
     // The link object.
     static CommunicationThread *link();
-    // Makes the link see these serial ports (name, description) instead of the machine's.
+    // Makes the link see these serial ports (name, description, USB identifiers) instead of the machine's.
     static void setPorts(const QList<SerialPortListing> &ports);
     // Makes the link see one CH341 bridge at this path.
     static void setCh341Port(const QString &path);
