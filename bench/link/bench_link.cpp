@@ -13,10 +13,16 @@
 //    answer was late are counted apart: they are correct, and depend on the machine.
 //    Each value differs from the one before, so two frames in a row on the wire are
 //    equal only when one is a resend.
+// 4. What an exchange takes against a unit that answers as a 115200-baud line delivers,
+//    at latencies of 0 and 50 ms: a connection from the greeting to block 5 taken (the
+//    host-online frame, then blocks 1 to 5, each asked for once the one before arrived),
+//    and a mode recall from its request to its upload taken, with block 3 behind a
+//    160-byte upload. A data answer is taken once the line has been silent behind it.
 //
 // Usage: bench_link [N] [stream seconds]   (defaults 100 and 60)
 
 #include "data/alldata.h"
+#include "data/uploadlayouts.h"
 #include "support/linkprobe.h"
 #include "support/simulatedunit.h"
 
@@ -138,6 +144,77 @@ void streamRun(SimulatedUnit &unit, LinkProbe &probe, const QString &path, int i
                 drained ? "" : " (queue not drained)");
 }
 
+// Writes each request from the slot that receives the answer to the one before, as the
+// central view does; returns the time from the first request to the last answer taken
+// on the unit's clock, or -1 when an answer is missing.
+qint64 chainRun(LinkProbe &probe, const QList<QPair<QByteArray, QByteArray>> &requests)
+{
+    QEventLoop loop;
+    int answered = 0;
+    const auto next = [&] {
+        if (answered == requests.size()) {
+            loop.quit();
+            return;
+        }
+        emit probe.CommunicationWrite(requests.at(answered).first, requests.at(answered).second);
+    };
+    const QMetaObject::Connection connection =
+        QObject::connect(LinkProbe::link(), &CommunicationThread::ReadyRead, &loop, [&] {
+            ++answered;
+            next();
+        });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    probe.clear();
+    const qint64 start = SimulatedUnit::now();
+    next();
+    loop.exec();
+    QObject::disconnect(connection);
+    if (answered != requests.size() || !probe.waitForAnswers(answered))
+        return -1;
+    return probe.answers().constLast().time - start;
+}
+
+QPair<QByteArray, QByteArray> blockRequest(int k)
+{
+    return { buildExpected(k, AckBlock, -1, -1), buildBlockRequest(k) };
+}
+
+void exchangeTimes(SimulatedUnit &unit, LinkProbe &probe, const QString &path)
+{
+    for (const int latency : { 0, 50 }) {
+        UnitFaults faults;
+        faults.lineLatencyMs = latency;
+        unit.setFaults(faults);
+        probe.close();
+        unit.clearLog();
+        if (!probe.openSerial(path)) {
+            std::printf("could not reopen the link\n");
+            return;
+        }
+        const qint64 greeted = unit.log().isEmpty() ? 0 : unit.log().constLast().time;
+        QList<QPair<QByteArray, QByteArray>> connection { { buildExpected(1, AckHostState, HostOnline, 255),
+                                                            buildFrame(FrameHostState, 1, HostOnline, -1, -1, -1, -1, -1, -1) } };
+        for (int k = 1; k <= UploadBlockCount; ++k)
+            connection.append(blockRequest(k));
+        const qint64 connectMs = chainRun(probe, connection);
+        const qint64 fromGreeting = connectMs < 0 ? -1 : probe.answers().constLast().time - greeted;
+        std::printf("latency %3d ms: connection %lld ms from host online, %lld ms from the greeting\n", latency,
+                    qint64(connectMs), qint64(fromGreeting));
+        for (const int size : { UserModeUploadSize, ShortUserModeUploadSize }) {
+            faults.userModeSize = size;
+            unit.setFaults(faults);
+            QList<QPair<QByteArray, QByteArray>> recall {
+                { buildExpected(1, AckModeRecall, ModuleModeRecall, 2),
+                  buildFrame(FrameModeRecall, ModuleModeRecall, 2, 1, -1, -1, -1, -1, -1) }
+            };
+            if (size == ShortUserModeUploadSize)
+                recall.append(blockRequest(3));
+            std::printf("latency %3d ms: recall with the %d-byte upload %lld ms\n", latency, size,
+                        qint64(chainRun(probe, recall)));
+        }
+    }
+}
+
 void reportPacing(const char *name, double ms, int n)
 {
     if (ms < 0) {
@@ -185,5 +262,6 @@ int main(int argc, char **argv)
 
     for (const int intervalMs : { 5, 20, 50 })
         streamRun(unit, probe, path, intervalMs, streamSeconds);
+    exchangeTimes(unit, probe, path);
     return 0;
 }

@@ -399,6 +399,45 @@ private slots:
         QCOMPARE(probe->codes(), QList<int> { 2 });
     }
 
+    // A unit that sends the 160-byte upload so late that the link has repeated its recall
+    // before the upload comes, and answers the queued repetition right behind the first
+    // upload: two uploads back to back, which read only as two. Every recall and a
+    // factory reset leave the store equal to the unit: never the first 160 bytes and 39
+    // of the second copy taken as one 199-byte upload.
+    void shortUploadsBackToBack_data()
+    {
+        QTest::addColumn<int>("latencyMs");
+        for (int latency : { 90, 120, 150 })
+            QTest::addRow("%d ms", latency) << latency;
+    }
+    void shortUploadsBackToBack()
+    {
+        QFETCH(int, latencyMs);
+        UnitParameterImage image = unitImage();
+        unit->setImage(image);
+        for (int m = 0; m < 8; ++m) {
+            UnitParameterImage mode = image;
+            mode.setByte(0, 100 + 5 * m); // music band 0
+            mode.setByte(166, m);         // echoEchoParams[0], in block 3
+            unit->setUserMode(m, mode);
+        }
+        Shown shown;
+        QVERIFY(connectThroughPanel(&shown));
+        UnitFaults faults;
+        faults.lineLatencyMs = latencyMs;
+        faults.userModeSize = ShortUserModeUploadSize;
+        faults.queuedBackToBack = true;
+        unit->setFaults(faults);
+
+        for (int m : { 1, 2, 3, 4, 5, 6, 7, 0 }) {
+            QCOMPARE(loadMode(m), QStringLiteral("用户模式调用完成！"));
+            QVERIFY2(storeEqualsUnit(), qPrintable(QStringLiteral("mode %1").arg(m)));
+        }
+        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
+        QVERIFY(storeEqualsUnit());
+        QCOMPARE(probe->codes(), QList<int> { 2 });
+    }
+
     // A unit that recalls the mode with the 160-byte upload and answers each request
     // once: the follow-up takes that upload whole and block 5 at its first answer.
     void factoryResetFromShortUpload()

@@ -50,6 +50,10 @@ struct UnitFaults
     // every answer is one write.
     int lineLatencyMs = -1;
     int linePieceBytes = 32;
+    // Line mode: a request received while an earlier answer still waits for its latency
+    // or is on the line is answered right behind that one, back to back, as a unit that
+    // queues requests does; otherwise its answer waits for its own latency.
+    bool queuedBackToBack = false;
     // Serial only: on a greeting request the unit hangs up its end of the line and
     // answers nothing more, as a bridge pulled out during the greeting does.
     bool hangUpOnGreeting = false;

@@ -191,7 +191,9 @@ void UnitWorker::answer(const QByteArray &reply, bool greeting, qint64 receivedN
         return;
     if (faults.lineLatencyMs >= 0) {
         const qint64 latencyMs = qint64(faults.lineLatencyMs) + qMax(0, faults.lateMs);
-        putOnLine(dressed(reply, greeting, faults), receivedNs + latencyMs * nsPerMs, faults.linePieceBytes);
+        const qint64 dueNs = receivedNs + latencyMs * nsPerMs;
+        const bool queued = faults.queuedBackToBack && !line.empty();
+        putOnLine(dressed(reply, greeting, faults), queued ? lineFreeNs : dueNs, faults.linePieceBytes);
         return;
     }
     if (faults.lateMs > 0)

@@ -1,0 +1,249 @@
+#include "connect/answerwalk.h"
+#include "connect/communicationthread.h"
+#include "linkfixture.h"
+
+#include <QtTest>
+
+using namespace LinkTest;
+
+// What the link takes from a run of the line, and how it paces its copies around runs.
+// Bytes that can be read as the awaited answer and as something else are never taken:
+// the link asks again, and the unit's next answer, in a run of its own, is taken.
+class TestLinkRuns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void misleadingRuns_data();
+    void misleadingRuns();
+    void nextFrameAfterAnswer_data();
+    void nextFrameAfterAnswer();
+    void repetitionSpacing_data();
+    void repetitionSpacing();
+};
+
+namespace {
+// Pieces sent one behind the other, with a pause between two of them: after the piece
+// at index pauseAfter (below 0: none).
+struct Delivery
+{
+    QList<QByteArray> pieces;
+    int pauseAfter = -1;
+};
+
+// Longer than any pause inside an answer: the line falls silent there.
+constexpr int faultPauseMs = AnswerPauseBoundMs + 20;
+
+// A late copy, paused once past the silence bound, 10 02 in its rest where a block 2
+// would end with the rest.
+Delivery pausedAt(const QByteArray &bytes, int at)
+{
+    return { { bytes.left(at), bytes.mid(at) }, 0 };
+}
+
+Delivery inPieces(const QByteArray &bytes)
+{
+    return { linePieces(bytes), -1 };
+}
+
+QByteArray blockExpected(int k)
+{
+    return buildExpected(k, AckBlock, -1, -1);
+}
+
+QByteArray recallExpected(int mode)
+{
+    return buildExpected(1, AckModeRecall, ModuleModeRecall, mode);
+}
+
+QByteArray recallFrame(int mode)
+{
+    return buildFrame(FrameModeRecall, ModuleModeRecall, mode, 1, -1, -1, -1, -1, -1);
+}
+
+QByteArray effectExpected()
+{
+    return buildExpected(1, AckEffectMode, ModuleEffect, EffectModeCommand);
+}
+
+// The effect-mode request for echo and reverb, whose answer image.effectModeAnswer(4) is.
+QByteArray effectFrame()
+{
+    return buildFrame(FrameEffectMode, EffectModeCommand, 4, -1, -1, -1, -1, -1, -1);
+}
+
+// bytes with marks (hex) written from at on, as the unit's data can hold anywhere.
+QByteArray marked(QByteArray bytes, int at, const char *marks)
+{
+    const QByteArray m = QByteArray::fromHex(marks);
+    bytes.replace(at, m.size(), m);
+    return bytes;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Delivery)
+
+// Each row: the request, what reaches the link before the unit answers it (in pieces, a
+// pause inside where given), and whether those bytes leave the awaited answer in doubt.
+// If they do, nothing is taken from them and the unit's answer to a repetition is; if
+// not, the awaited answer they hold is taken at once.
+void TestLinkRuns::misleadingRuns_data()
+{
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<Delivery>("delivery");
+    QTest::addColumn<QByteArray>("taken"); // empty: the unit's own answer, after a repetition
+
+    const UnitParameterImage image = volumesImage();
+    const QByteArray b1 = image.uploadBlock(1), b2 = image.uploadBlock(2), b5 = image.uploadBlock(5);
+    const QByteArray long199 = image.userModeUpload(2);
+    const QByteArray short160 = long199.left(ShortUserModeUploadSize);
+    const QByteArray none;
+
+    QTest::newRow("block 1 cut, its copy at once")
+        << blockExpected(1) << buildBlockRequest(1) << inPieces(b1.left(60) + b1) << none;
+    const QByteArray late1 = withBlockMark(b1, uploadBlockLength(1) - uploadBlockLength(2), 2);
+    QTest::newRow("late block 1 paused past the bound, 10 02 in its rest")
+        << blockExpected(2) << buildBlockRequest(2) << pausedAt(late1, 30) << none;
+    QTest::newRow("10 05 noise in front of block 5")
+        << blockExpected(5) << buildBlockRequest(5) << inPieces(QByteArray::fromHex("1005") + b5) << none;
+    QTest::newRow("199-byte upload cut at byte 189, 10 05 at 160, awaiting block 5")
+        << blockExpected(5) << buildBlockRequest(5) << inPieces(marked(long199, 160, "1005").left(189)) << none;
+    QTest::newRow("199-byte upload cut at byte 189, 35 82 04 1B at 160, awaiting the effect answer")
+        << effectExpected() << effectFrame() << inPieces(marked(long199, 160, "3582041B").left(189)) << none;
+    QTest::newRow("two 160-byte uploads back to back")
+        << recallExpected(2) << recallFrame(2) << inPieces(short160 + short160) << short160;
+    QTest::newRow("160-byte upload, 39 FF behind it")
+        << recallExpected(2) << recallFrame(2) << inPieces(short160 + QByteArray(39, char(0xFF))) << short160;
+}
+
+void TestLinkRuns::misleadingRuns()
+{
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, frame);
+    QFETCH(Delivery, delivery);
+    QFETCH(QByteArray, taken);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const UnitParameterImage image = volumesImage();
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
+    unit.setUserMode(2, image);
+
+    probe.write(expected, frame);
+    QVERIFY(unit.waitForFrames(1));
+    for (int i = 0; i < delivery.pieces.size(); ++i) {
+        unit.sendRaw(delivery.pieces.at(i));
+        if (i == delivery.pauseAfter)
+            QTest::qWait(faultPauseMs);
+    }
+    if (!taken.isEmpty()) {
+        verifyOneAnswer(probe, taken);
+        return;
+    }
+    unit.setSilent(false);
+    const QByteArray own = frame == effectFrame() ? image.effectModeAnswer(4)
+                                                  : image.uploadBlock(quint8(frame.at(10)));
+    verifyOneAnswer(probe, own);
+    // Only a repetition's answer could be taken.
+    QVERIFY(unit.frames().size() >= 2);
+}
+
+void TestLinkRuns::nextFrameAfterAnswer_data()
+{
+    QTest::addColumn<int>("lateMs");
+    // Acknowledgements arriving at every phase of the read tick and of a repetition's
+    // pacing delay.
+    for (int late : { 30, 45, 60, 75, 90, 105 })
+        QTest::addRow("%d ms", late) << late;
+}
+
+// Frames queued behind each other, each acknowledged late, so that an acknowledgement
+// is taken between read ticks, sometimes while a repetition waits for its pacing delay.
+// The next frame then leaves a whole pacing delay after the answer, never on a timer
+// started for the frame before; and no copy of a frame leaves after its answer.
+void TestLinkRuns::nextFrameAfterAnswer()
+{
+    QFETCH(int, lateMs);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    UnitFaults faults;
+    faults.lateMs = lateMs;
+    unit.setFaults(faults);
+
+    constexpr int frames = 6;
+    for (int n = 0; n < frames; ++n) {
+        const QByteArray frame = param(ModuleMusic, 1 + n, n);
+        probe.write(ackOf(frame), frame);
+    }
+    QVERIFY(probe.waitForAnswers(frames));
+    QVERIFY(probe.waitForIdle());
+    QVERIFY(probe.codes().isEmpty());
+
+    // A Wrote event is recorded at or after its write; an Answered one as it is emitted.
+    // Coarse timers may fire up to 5% early.
+    const QList<LinkProbe::LinkEvent> events = probe.linkEvents();
+    for (int i = 0; i + 1 < events.size(); ++i) {
+        if (events.at(i).kind != LinkProbe::LinkEvent::Answered)
+            continue;
+        for (int j = i + 1; j < events.size(); ++j) {
+            if (events.at(j).kind != LinkProbe::LinkEvent::Wrote)
+                continue;
+            const qint64 gap = events.at(j).time - events.at(i).time;
+            QVERIFY2(gap >= 45, qPrintable(QStringLiteral("a frame left %1 ms after an answer").arg(gap)));
+            break;
+        }
+    }
+    const QStringList needless = probe.resendsAfterAnswer(unit);
+    QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
+}
+
+void TestLinkRuns::repetitionSpacing_data()
+{
+    QTest::addColumn<int>("trickleMs");
+    // How long bytes trickle in while the request waits: its first copy then leaves
+    // late, at every phase of the read tick.
+    for (int trickle = 40; trickle <= 160; trickle += 10)
+        QTest::addRow("%d ms", trickle) << trickle;
+}
+
+// Bytes arriving hold the first copy back, so it leaves late; the repetitions after it
+// still leave no sooner than a read interval after the copy before them.
+void TestLinkRuns::repetitionSpacing()
+{
+    QFETCH(int, trickleMs);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const UnitParameterImage image = patternedImage();
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
+
+    probe.write(blockExpected(5), buildBlockRequest(5));
+    QElapsedTimer trickle;
+    trickle.start();
+    while (trickle.elapsed() < trickleMs) {
+        unit.sendRaw(QByteArray(1, char(0xFF)));
+        QTest::qWait(AnswerPauseBoundMs / 4);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return unit.frames().size() >= 4; }));
+    unit.setSilent(false);
+    verifyOneAnswer(probe, image.uploadBlock(5));
+
+    // The first Wrote event of a pair may be recorded late, after a stall of the link
+    // thread; the link itself keeps 80 ms.
+    QList<qint64> writes;
+    for (const LinkProbe::LinkEvent &event : probe.linkEvents()) {
+        if (event.kind == LinkProbe::LinkEvent::Wrote)
+            writes.append(event.time);
+    }
+    QVERIFY(writes.size() >= 4);
+    for (int i = 1; i < writes.size(); ++i)
+        QVERIFY2(writes.at(i) - writes.at(i - 1) >= 65,
+                 qPrintable(QStringLiteral("copy %1 left %2 ms after the one before").arg(i).arg(writes.at(i) - writes.at(i - 1))));
+}
+
+QTEST_GUILESS_MAIN(TestLinkRuns)
+#include "test_link_runs.moc"
