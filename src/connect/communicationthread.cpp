@@ -143,7 +143,6 @@ CommunicationThread::CommunicationThread()
     connect(sendTimer, &QTimer::timeout, this, &CommunicationThread::timeSend);
     connect(silenceTimer, &QTimer::timeout, this, &CommunicationThread::checkSilence);
 
-    quiet.start();
     sinceWrite.start();
     rpFrame = QByteArray::fromHex("A55235393238" "04" "07010008");
     rpExpected = buildExpected(1, AckParam, ModuleSub, rpParameter);
@@ -443,7 +442,6 @@ void CommunicationThread::writeInFlight()
 void CommunicationThread::newLine()
 {
     walk.reset();
-    quiet.restart();
     silenceTimer->stop();
 }
 
@@ -495,7 +493,6 @@ bool CommunicationThread::readLine()
     if (bytes.isEmpty())
         return false;
     LINKDEBUG << "机器：" << debugHex(bytes);
-    quiet.restart();
     silenceTimer->start(AnswerPauseBoundMs);
     const QByteArray answer = walk.read(bytes, awaiting() ? expectedQueue.first() : QByteArray());
     if (answer.isEmpty() || !awaiting())
@@ -504,16 +501,13 @@ bool CommunicationThread::readLine()
     return true;
 }
 
+// The silence timer ran out: unless bytes have come since (they set it going again), the
+// run is over, and the awaited answer is taken if the run leaves no doubt of it.
 void CommunicationThread::checkSilence()
 {
     fetchUnread();
-    if (readLine())
+    if (readLine() || silenceTimer->isActive())
         return;
-    const qint64 left = AnswerPauseBoundMs - quiet.elapsed();
-    if (left > 0) {
-        silenceTimer->start(int(left));
-        return;
-    }
     if (!awaiting()) {
         walk.reset();
         return;
@@ -530,17 +524,7 @@ void CommunicationThread::timerRead()
     if (!frameInFlight.isEmpty())
         ++tick;
     if (tick % 2 == 0 || repeatOwed)
-        repeatUnlessArriving();
-}
-
-// A repetition waits while a run is open, unless the frame is due to be given up.
-void CommunicationThread::repeatUnlessArriving()
-{
-    if (walk.inProgress() && tick <= giveUpTick) {
-        repeatOwed = true;
-        return;
-    }
-    sendNext();
+        sendNext();
 }
 
 // The answer taken ends the frame: no copy of it leaves any more, and the next frame
@@ -548,8 +532,6 @@ void CommunicationThread::repeatUnlessArriving()
 void CommunicationThread::acceptAnswer(const QByteArray &data)
 {
     frameInFlight.clear();
-    inFlightWritten = false;
-    repeatOwed = false;
     tick = 1;
     expectedQueue.removeFirst();
     if (!frameQueue.isEmpty())

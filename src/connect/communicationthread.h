@@ -81,8 +81,8 @@ public slots:
     // Walks what the line brought; takes an awaited acknowledgement as it comes, and
     // tells whether it did.
     bool readLine();
-    // The line has said nothing for a while: when it is truly silent, the run is over and
-    // the awaited answer is taken if the run leaves no doubt of it.
+    // The line has been silent for AnswerPauseBoundMs: the run is over, and the awaited
+    // answer is taken if the run leaves no doubt of it.
     void checkSilence();
     // Queues the fixed service frame.
     void timer_RP_slot();
@@ -108,7 +108,6 @@ private:
     void writeInFlight();
     bool awaiting() const;
     void acceptAnswer(const QByteArray &data);
-    void repeatUnlessArriving();
     void giveUp();
     QIODevice *openLine() const;
     QByteArray readAvailable();
@@ -122,22 +121,20 @@ private:
     int sendDelay = 50;
     bool forcedReopen = false;
     QByteArray frameInFlight;
-    // The frame in flight has been on the wire at least once (serial).
+    // The frame in flight has been on the wire at least once: the line may carry its answer.
     bool inFlightWritten = false;
-    // A repetition fell due while an answer was arriving; it goes out once none is.
+    // A repetition fell due while a run was open; the next read tick sends it.
     bool repeatOwed = false;
     // The port is being greeted: what it sends is the greeting's, not the walk's.
     bool greeting = false;
-    // Frames the unit's answers in what is read; every byte read from the line goes through it.
+    // The run the line is delivering; every byte read from the line goes through it.
     AnswerWalk walk;
-    // Time since bytes last came from the line.
-    QElapsedTimer quiet;
     // Time since a copy of the frame in flight last went out.
     QElapsedTimer sinceWrite;
     QList<QByteArray> expectedQueue;
     QTimer *readTimer = nullptr;
     QTimer *sendTimer = nullptr;
-    // Fires once the line may have been silent for AnswerPauseBoundMs.
+    // Set going by every arrival: fires once the line has been silent for AnswerPauseBoundMs.
     QTimer *silenceTimer = nullptr;
     QList<QByteArray> frameQueue;
     QStringList candidatePorts;

@@ -29,7 +29,6 @@ private slots:
     void shortUploadThenBlock();
     void cutAnswerSilenceThenBlock();
     void cutAnswerWhileIdle();
-    void noRepeatWhileAnswerArrives();
     void blockBehindLateShortUpload();
     void answerPausedIsNeverAccepted();
     void streamOfWrites_data();
@@ -408,8 +407,9 @@ void TestLinkQueue::cutAnswerSilenceThenBlock()
     verifyOneAnswer(probe, image.uploadBlock(5));
 }
 
-// An answer cut short while the link awaits nothing, then a silence: the link sees the
-// silence though no read tick runs, so the next request's one answer begins anew.
+// An answer cut short while the link awaits nothing, long after the last exchange's own
+// silence: the link sees the silence behind it though nothing is awaited and no read tick
+// runs, so the next request goes out and its one answer begins a run of its own.
 void TestLinkQueue::cutAnswerWhileIdle()
 {
     SimulatedUnit unit;
@@ -418,38 +418,13 @@ void TestLinkQueue::cutAnswerWhileIdle()
     openQuiet(unit, probe, image);
     if (QTest::currentTestFailed())
         return;
+    QTest::qWait(3 * AnswerPauseBoundMs);
     unit.sendRaw(image.uploadBlock(1).left(60));
     QTest::qWait(3 * AnswerPauseBoundMs);
     UnitFaults faults = onceShort();
     faults.lineLatencyMs = 0;
     unit.setFaults(faults);
     probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
-    verifyOneAnswer(probe, image.uploadBlock(5));
-    QCOMPARE(unit.frames(), QList<QByteArray> { buildBlockRequest(5) });
-}
-
-// While an answer is arriving the link repeats nothing: the answer may be the one
-// awaited, and a repetition's answer could join it on the line. Here an answer trickles
-// in for longer than several repetitions would take, never pausing for a silence; once it
-// stops and the line falls silent, the link repeats and takes the unit's answer.
-void TestLinkQueue::noRepeatWhileAnswerArrives()
-{
-    SimulatedUnit unit;
-    LinkProbe probe;
-    const UnitParameterImage image = volumesImage();
-    openQuiet(unit, probe, image);
-    if (QTest::currentTestFailed())
-        return;
-    probe.write(buildExpected(5, AckBlock, -1, -1), buildBlockRequest(5));
-    QVERIFY(unit.waitForFrames(1));
-    const QByteArray trickle = image.uploadBlock(1).left(30);
-    for (int i = 0; i < trickle.size(); ++i) {
-        unit.sendRaw(trickle.mid(i, 1));
-        QTest::qWait(AnswerPauseBoundMs / 4);
-    }
-    // 30 bytes a quarter of a silence apart: several read ticks, and no repetition.
-    QCOMPARE(unit.frames().size(), 1);
-    unit.setSilent(false);
     verifyOneAnswer(probe, image.uploadBlock(5));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace LinkTest;
 
 // What the link takes from a run of the line, and how it paces its copies around runs.
@@ -19,6 +21,11 @@ private slots:
     void nextFrameAfterAnswer();
     void repetitionSpacing_data();
     void repetitionSpacing();
+    void firstCopyWaitsForSilence_data();
+    void firstCopyWaitsForSilence();
+    void repetitionWaitsForSilence();
+    void runLongerThanTheBound();
+    void sameAcknowledgementTwice();
 };
 
 namespace {
@@ -243,6 +250,117 @@ void TestLinkRuns::repetitionSpacing()
     for (int i = 1; i < writes.size(); ++i)
         QVERIFY2(writes.at(i) - writes.at(i - 1) >= 65,
                  qPrintable(QStringLiteral("copy %1 left %2 ms after the one before").arg(i).arg(writes.at(i) - writes.at(i - 1))));
+}
+
+namespace {
+// Stray bytes that begin no answer, one every quarter of the silence bound for ms: to the
+// link, one run that no reading can hold an answer in.
+void trickleNoise(SimulatedUnit &unit, int ms, const std::function<void()> &begun = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool first = true;
+    while (clock.elapsed() < ms) {
+        unit.sendRaw(QByteArray(1, char(0x00)));
+        if (first && begun)
+            begun();
+        first = false;
+        QTest::qWait(AnswerPauseBoundMs / 4);
+    }
+}
+
+// A unit that answers at once, and each request once only.
+UnitFaults answersOnce()
+{
+    UnitFaults faults;
+    faults.answerRepeats = false;
+    return faults;
+}
+} // namespace
+
+void TestLinkRuns::firstCopyWaitsForSilence_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::newRow("serial") << false;
+    QTest::newRow("network") << true;
+}
+
+// A request queued while stray bytes keep coming waits for the line to fall silent: its
+// answer then comes in a run of its own. Written among the stray bytes, its one answer
+// would stand among them, no reading could hold it, and the unit answers only once.
+void TestLinkRuns::firstCopyWaitsForSilence()
+{
+    QFETCH(bool, network);
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(network ? probe.openNetwork(unit.startNetwork()) : probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+    const UnitParameterImage image = patternedImage();
+    unit.setImage(image);
+    unit.setFaults(answersOnce());
+
+    trickleNoise(unit, 300, [&] { probe.write(blockExpected(5), buildBlockRequest(5)); });
+    verifyOneAnswer(probe, image.uploadBlock(5));
+}
+
+// A repetition that falls due while stray bytes keep coming waits for the line to fall
+// silent. Written among them, its one answer would stand among them and never be taken.
+void TestLinkRuns::repetitionWaitsForSilence()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const UnitParameterImage image = patternedImage();
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
+
+    probe.write(blockExpected(5), buildBlockRequest(5));
+    QVERIFY(unit.waitForFrames(1));
+    // The unit answers from the first stray byte on: copies before it went unanswered.
+    trickleNoise(unit, 400, [&] { unit.setFaults(answersOnce()); });
+    verifyOneAnswer(probe, image.uploadBlock(5));
+}
+
+// The awaited answer comes in pieces over longer than the silence bound, each piece well
+// within it of the one before: one run, taken whole. The silence is measured from the
+// last arrival, not the first.
+void TestLinkRuns::runLongerThanTheBound()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    const UnitParameterImage image = patternedImage();
+    openQuiet(unit, probe, image);
+    if (QTest::currentTestFailed())
+        return;
+
+    probe.write(blockExpected(1), buildBlockRequest(1));
+    QVERIFY(unit.waitForFrames(1));
+    const QByteArray answer = image.uploadBlock(1);
+    constexpr int pieces = 8;
+    for (int i = 0; i < pieces; ++i) {
+        unit.sendRaw(answer.mid(i * answer.size() / pieces, (i + 1) * answer.size() / pieces - i * answer.size() / pieces));
+        QTest::qWait(AnswerPauseBoundMs / 4);
+    }
+    verifyOneAnswer(probe, answer);
+}
+
+// Two values of one parameter, the second queued behind the first in flight: both are
+// acknowledged alike. The first's acknowledgement, taken as it comes, ends its run only
+// later; the second, not yet sent then, must not take it at that run's end.
+void TestLinkRuns::sameAcknowledgementTwice()
+{
+    SimulatedUnit unit;
+    LinkProbe probe;
+    QVERIFY(probe.openSerial(unit.startSerial()));
+    exchangeOnce(unit, probe);
+
+    probe.write(ackOf(volume(10)), volume(10));
+    probe.write(ackOf(volume(20)), volume(20));
+    QVERIFY(probe.waitForAnswers(2));
+    QVERIFY(probe.waitForIdle());
+    QVERIFY(probe.waitForDelivery(unit));
+    QVERIFY(unit.count(volume(20)) >= 1);
+    QCOMPARE(unit.frames().constLast(), volume(20));
 }
 
 QTEST_GUILESS_MAIN(TestLinkRuns)
