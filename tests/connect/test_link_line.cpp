@@ -7,7 +7,8 @@
 #include <QtTest>
 
 // The link against a unit that answers as a real line delivers: a byte every 86.8 us,
-// in pieces of up to 32 bytes, after a latency that sweeps the read tick's whole phase.
+// in pieces of up to 32 bytes, after a latency that sweeps the read tick's phase, the
+// silence bound and the repetition.
 // A healthy unit's answer must never depend on where a read falls inside it.
 class TestLinkLine : public QObject
 {
@@ -114,15 +115,37 @@ void addLatencyRows(int from, int to)
 }
 } // namespace
 
+// Latencies where a fault can hide: across the read tick's phase (80 ms), around the
+// silence bound (40 ms), around the repetition (the second copy leaves 80 ms after the
+// first, so from there on the unit's answer comes after a repetition), and past it. Each
+// row gives every exchange another latency, and the rows turn which exchange gets which.
 void TestLinkLine::everyAnswerAtEveryLatency_data()
 {
-    addLatencyRows(0, 100);
+    QTest::addColumn<QList<int>>("latencies");
+    const QList<QList<int>> groups {
+        { 0, 10, 20, 30, 36 },
+        { 40, 44, 50, 60, 70 },
+        { 76, 80, 84, 90, 100 },
+        { 130, 2, 38, 42, 82 },
+    };
+    const int exchangeCount = int(exchanges().size());
+    for (const QList<int> &group : groups) {
+        for (int turn = 0; turn < 2; ++turn) {
+            QList<int> latencies;
+            for (int j = 0; j < exchangeCount; ++j)
+                latencies << group.at((j + 2 * turn) % group.size());
+            QString name;
+            for (int latency : latencies)
+                name += QString::number(latency) + QLatin1Char(' ');
+            QTest::newRow(qPrintable(name + QStringLiteral("ms"))) << latencies;
+        }
+    }
 }
 
 // Each request answered once, each answer taken at that one answer, byte for byte.
 void TestLinkLine::everyAnswerAtEveryLatency()
 {
-    QFETCH(int, latencyMs);
+    QFETCH(QList<int>, latencies);
     SimulatedUnit unit;
     LinkProbe probe;
     openMisleading(unit, probe);
@@ -134,10 +157,12 @@ void TestLinkLine::everyAnswerAtEveryLatency()
     QCOMPARE(upload.mid(ShortUserModeUploadSize - uploadBlockLength(5), 2).toHex(), QByteArray("1005"));
     QCOMPARE(image.effectModeAnswer(4).mid(AcknowledgementSize + 2, 2).toHex(), QByteArray("3582"));
 
-    for (const Exchange &exchange : exchanges()) {
+    const QList<Exchange> all = exchanges();
+    for (int j = 0; j < all.size(); ++j) {
+        const Exchange &exchange = all.at(j);
         UnitFaults faults;
         faults.answerRepeats = false;
-        faults.lineLatencyMs = latencyMs;
+        faults.lineLatencyMs = latencies.at(j);
         faults.userModeSize = exchange.userModeSize;
         unit.setFaults(faults);
         probe.clear();
@@ -156,6 +181,8 @@ void TestLinkLine::everyAnswerAtEveryLatency()
             QCOMPARE(taken.toHex(' '), sent.left(ShortUserModeUploadSize).toHex(' '));
         else
             QCOMPARE(taken.toHex(' '), sent.toHex(' '));
+        // No answer of this exchange is still on its way when the next begins.
+        QVERIFY(unit.waitForLineIdle());
     }
 }
 

@@ -1,233 +1,37 @@
-#include "viewfixture.h"
+#include "viewlinkfixture.h"
 
-#include "data/parameterimage.h"
 #include "data/uploadlayouts.h"
 #include "eq/bandwidgettable.h"
 #include "form1.h"
 #include "mainform.h"
-#include "support/linkprobe.h"
-#include "support/simulatedunit.h"
-#include "systemcontrol.h"
-#include "widgets/mylineedit.h"
 
 #include <QFileDialog>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 
 using namespace ViewTest;
 using StoreProbe::StoreValues;
 
-namespace {
-constexpr int exchangeTimeoutMs = 30000;
-
-UnitParameterImage unitImage()
-{
-    UnitParameterImage image;
-    image.setByte(3, 100);       // music band 3 gain: -2.0 dB
-    image.setByte(54, 0x81);     // centreMusicVolume, signed
-    image.setByte(112, 130);     // microphone band 0 gain: +1.0 dB
-    image.setByte(153, 2);       // micHCurve
-    image.setByte(176, 9);       // echoRevParams[0]
-    image.setByte(192, 0x03);    // revHighCut, 16 bits
-    image.setByte(193, 0x04);
-    image.setByte(234, 21);      // musicVolume
-    image.setByte(235, 0);       // currentMode
-    image.setByte(239, 17);      // micVolume
-    image.setByte(250, 0xFF);    // panelLock: -1
-    image.eqMode = 1;
-    image.musicKey = 3;
-    return image;
-}
-
-QList<QByteArray> frames(const QList<Write> &writes)
-{
-    QList<QByteArray> list;
-    for (const Write &w : writes)
-        list << w.frame;
-    return list;
-}
-} // namespace
-
-// The central view against the simulated unit over a pseudo-terminal, through the
-// real link object, started from the control panel's buttons as the user does.
-class TestMainViewLink : public QObject
+// The central view's exchanges with a unit that answers, through the real link: what
+// each stores and tells, what the panel refuses while one is under way, and answers
+// that come after the user ended the session.
+class TestMainViewLink : public QObject, private ViewLinkFixture
 {
     Q_OBJECT
 
 private:
-    MainView *view = nullptr;
-    SimulatedUnit *unit = nullptr;
-    LinkProbe *probe = nullptr;
-    QString path;
-
     enum Action { Connect, LoadMode, Reset };
     // An exchange whose answer the link has handed over while the session ends.
     enum LateAnswer { ResetRecallAfterDisconnect, Block5AfterDisconnect, Block2AfterSignOff };
-    // What happens in the link while this thread is held and the exchange timer runs out.
-    enum Race { Answered, GivenUp, PortLost, IdleLink, ClosedLink };
     // What the user starts while the connection waits part-way through its uploads.
     enum WhileConnecting { SaveCancelled, FileRecallPicked, ResetConfirmed };
-    // How a mode recall ends without its upload.
-    enum RecallFault { RecallCutShort, RecallPortLost, RecallNoReply };
-
-    QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
-    QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
-
-    // The exchange timer running out now, as its timeout calls it.
-    void exchangeTimesOut()
-    {
-        QVERIFY(QMetaObject::invokeMethod(view, "exchangeTimedOut", Qt::DirectConnection));
-    }
-
-    // Waits without handling this thread's events until the unit received n frames.
-    bool unitReceivedUnattended(int n)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (unit->frames().size() < n) {
-            if (clock.elapsed() > exchangeTimeoutMs)
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
-    // Clicks connect and waits for the message that ends the attempt, logged in messages.
-    bool connectLogged(const MessageLog &messages)
-    {
-        const int before = messages.entries.size();
-        connectButton(view)->click();
-        return QTest::qWaitFor([&] { return messages.entries.size() > before; }, exchangeTimeoutMs);
-    }
-
-    static UnitParameterImage markedMode()
-    {
-        UnitParameterImage mode = unitImage();
-        mode.setByte(0, 140); // music band 0: +2.0 dB
-        return mode;
-    }
-
-    // Clicks mode button m and waits for the message that ends the load; its text,
-    // empty when none came.
-    QString loadMode(int m)
-    {
-        PromptWatch watch;
-        view->controlPanel()->modeButton(m)->click();
-        if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
-            return QString();
-        return watch.text();
-    }
-
-    // System Set's factory reset, confirmed, and the message that ends its follow-up; its
-    // text, empty when the question or the message did not come.
-    QString factoryReset()
-    {
-        MessageLog messages;
-        clickReset();
-        if (!QTest::qWaitFor([&] { return messages.entries.size() > 1; }, exchangeTimeoutMs))
-            return QString();
-        if (messages.entries.first().text != QStringLiteral("是否恢复出厂设置？"))
-            return QString();
-        return messages.entries.last().text;
-    }
-
-    // The last user-mode upload the link handed over.
-    QByteArray lastUserModeUpload() const
-    {
-        const QList<LinkProbe::Answer> answers = probe->answers();
-        for (auto it = answers.crbegin(); it != answers.crend(); ++it) {
-            if (it->bytes.startsWith(QByteArray::fromHex("358209")))
-                return it->bytes;
-        }
-        return QByteArray();
-    }
-
-    // Clicks connect and waits for the message that ends the attempt, which it answers.
-    bool connectThroughPanel(Shown *shown)
-    {
-        PromptWatch watch;
-        connectButton(view)->click();
-        if (!QTest::qWaitFor([&watch] { return watch.seen(); }, exchangeTimeoutMs))
-            return false;
-        *shown = { watch.title(), watch.text() };
-        return true;
-    }
-
-    // Clicks connect and silences the unit once it was asked for block k: the connection
-    // then waits part-way through its uploads, busy, until the unit answers again (well
-    // within the link's give-up) or the link fails. The view handles at most one more
-    // reply before the silence, so no later block than k + 1 is awaited.
-    bool connectStalledAt(int k)
-    {
-        connectButton(view)->click();
-        if (!QTest::qWaitFor([&] { return unit->count(blockRequest(k).frame) >= 1; }, exchangeTimeoutMs))
-            return false;
-        unit->setSilent(true);
-        return busyFlag && LinkProbe::link()->connected;
-    }
-
-    // System Set's factory reset button, as the user clicks it; a MessageLog confirms.
-    void clickReset()
-    {
-        view->controlPanel()->systemDialog()->findChild<QPushButton *>(QStringLiteral("pushButton_reset"))->click();
-    }
-
-    // The store as it would go to the unit against the unit's own parameters.
-    bool storeEqualsUnit() const
-    {
-        const QByteArray stored = buildFullDownload().mid(8);
-        const QByteArray held = unit->image().bytes();
-        if (stored == held)
-            return true;
-        qWarning() << "store" << stored.toHex(' ') << "\nunit " << held.toHex(' ');
-        return false;
-    }
-
-    // Whether the panel lights mode's button and no other.
-    bool highlighted(int mode) const
-    {
-        for (int i = 0; i < 8; ++i) {
-            const QString look = i == mode ? styleSelectedButton : styleNormalButton;
-            if (view->controlPanel()->modeButton(i)->styleSheet() != look) {
-                qWarning() << "button" << i << "lit against mode" << mode;
-                return false;
-            }
-        }
-        return true;
-    }
 
 private slots:
-    void initTestCase()
-    {
-        initData();
-        view = new MainView;
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-    }
-    void cleanupTestCase()
-    {
-        delete view;
-    }
-    void init()
-    {
-        initData();
-        busyFlag = false;
-        currentMode = 0;
-        unit = new SimulatedUnit;
-        path = unit->startSerial();
-        QVERIFY(!path.isEmpty());
-        probe = new LinkProbe; // no real port is ever searched
-        LinkProbe::setCh341Port(path);
-    }
-    void cleanup()
-    {
-        stopModalAnswers();
-        view->controlPanel()->refresh();
-        delete probe; // closes the link before the unit goes
-        delete unit;
-    }
+    void initTestCase() { makeView(); }
+    void cleanupTestCase() { deleteView(); }
+    void init() { startUnit(); }
+    void cleanup() { stopUnit(); }
 
     // Connecting: host online, then blocks 1 to 5, each once the one before arrived;
     // the store holds the unit's values, the visible tab and the panel show them, and
@@ -302,37 +106,6 @@ private slots:
         QVERIFY(unit->count(modeRecall(2).frame) >= 3);
     }
 
-    // A unit whose user-mode answers always end short is never answered for: the link
-    // gives up as on a unit that does not answer.
-    void cutUserModeGivenUp()
-    {
-        Shown shown;
-        QVERIFY(connectThroughPanel(&shown));
-        unit->setUserMode(2, markedMode());
-        UnitFaults faults;
-        faults.userModeSize = 150;
-        unit->setFaults(faults);
-        QSignalSpy asked(view, &MainView::CommunicationWrite);
-        probe->clear();
-
-        PromptWatch watch;
-        view->controlPanel()->modeButton(2)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
-        QCOMPARE(watch.text(), QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！"));
-        QVERIFY(!busyFlag);
-        QCOMPARE(PanelTest::writes(asked), QList<Write> { modeRecall(2) });
-        QVERIFY(probe->answers().isEmpty());
-        QVERIFY(!LinkProbe::link()->connected);
-
-        // The unit did load mode 2 each time: the connection shows it, and other modes load.
-        unit->setFaults(UnitFaults());
-        QVERIFY(connectThroughPanel(&shown));
-        QCOMPARE(currentMode, 2);
-        QCOMPARE(eqChannels[0].gain[0], 20.0f);
-        QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
-        QVERIFY(!busyFlag);
-    }
-
     // The upload that follows a factory reset is the answer to the panel's own recall:
     // it is taken even when it equals the upload taken before, and the reset completes.
     void factoryResetWithUnchangedUpload()
@@ -350,92 +123,6 @@ private slots:
         QVERIFY(!view->factoryResetPending());
         QVERIFY(!busyFlag);
         QCOMPARE(loadMode(3), QStringLiteral("用户模式调用完成！"));
-    }
-
-    // A unit that answers as a real line delivers (a byte every 86.8 us, in pieces of
-    // up to 32), its latency swept across the read tick's whole phase, answering every
-    // request, repeats too: the connection, all eight modes and a factory reset complete,
-    // and each leaves the store equal to the unit. Every other latency the unit sends the
-    // short user-mode upload. The link's own rows sweep every answer at twice this density.
-    void exchangesOnALine_data()
-    {
-        QTest::addColumn<int>("latencyMs");
-        QTest::addColumn<int>("userModeSize");
-        for (int latency = 0; latency <= 100; latency += 4)
-            QTest::addRow("%d ms", latency) << latency << (latency % 8 ? ShortUserModeUploadSize : UserModeUploadSize);
-    }
-    void exchangesOnALine()
-    {
-        QFETCH(int, latencyMs);
-        QFETCH(int, userModeSize);
-        UnitParameterImage image = unitImage();
-        // Block 5 holds 10 05 (an effect maximum volume of 16, a power-on volume of 5).
-        image.setByte(246, 0x10);
-        image.setByte(247, 0x05);
-        unit->setImage(image);
-        for (int m = 0; m < 8; ++m) {
-            UnitParameterImage mode = image;
-            mode.setByte(0, 100 + 5 * m); // music band 0
-            mode.setByte(166, m);         // echoEchoParams[0], in block 3
-            unit->setUserMode(m, mode);
-        }
-        UnitFaults faults;
-        faults.lineLatencyMs = latencyMs;
-        faults.userModeSize = userModeSize;
-        unit->setFaults(faults);
-
-        Shown shown;
-        QVERIFY(connectThroughPanel(&shown));
-        QCOMPARE(shown.text, QStringLiteral("     设备连接完成！"));
-        QVERIFY(storeEqualsUnit());
-        for (int m : { 1, 2, 3, 4, 5, 6, 7, 0 }) {
-            QCOMPARE(loadMode(m), QStringLiteral("用户模式调用完成！"));
-            QCOMPARE(currentMode, m);
-            QVERIFY2(storeEqualsUnit(), qPrintable(QStringLiteral("mode %1").arg(m)));
-        }
-        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
-        QVERIFY(storeEqualsUnit());
-        QVERIFY(!busyFlag);
-        QCOMPARE(probe->codes(), QList<int> { 2 });
-    }
-
-    // A unit that sends the 160-byte upload so late that the link has repeated its recall
-    // before the upload comes, and answers the queued repetition right behind the first
-    // upload: two uploads back to back, which read only as two. Every recall and a
-    // factory reset leave the store equal to the unit: never the first 160 bytes and 39
-    // of the second copy taken as one 199-byte upload.
-    void shortUploadsBackToBack_data()
-    {
-        QTest::addColumn<int>("latencyMs");
-        for (int latency : { 90, 120, 150 })
-            QTest::addRow("%d ms", latency) << latency;
-    }
-    void shortUploadsBackToBack()
-    {
-        QFETCH(int, latencyMs);
-        UnitParameterImage image = unitImage();
-        unit->setImage(image);
-        for (int m = 0; m < 8; ++m) {
-            UnitParameterImage mode = image;
-            mode.setByte(0, 100 + 5 * m); // music band 0
-            mode.setByte(166, m);         // echoEchoParams[0], in block 3
-            unit->setUserMode(m, mode);
-        }
-        Shown shown;
-        QVERIFY(connectThroughPanel(&shown));
-        UnitFaults faults;
-        faults.lineLatencyMs = latencyMs;
-        faults.userModeSize = ShortUserModeUploadSize;
-        faults.queuedBackToBack = true;
-        unit->setFaults(faults);
-
-        for (int m : { 1, 2, 3, 4, 5, 6, 7, 0 }) {
-            QCOMPARE(loadMode(m), QStringLiteral("用户模式调用完成！"));
-            QVERIFY2(storeEqualsUnit(), qPrintable(QStringLiteral("mode %1").arg(m)));
-        }
-        QCOMPARE(factoryReset(), QStringLiteral("成功恢复出厂设置！"));
-        QVERIFY(storeEqualsUnit());
-        QCOMPARE(probe->codes(), QList<int> { 2 });
     }
 
     // A unit that recalls the mode with the 160-byte upload and answers each request
@@ -571,37 +258,6 @@ private slots:
 
         unit->setFaults(UnitFaults());
         QCOMPARE(loadMode(5), QStringLiteral("用户模式调用完成！"));
-    }
-
-    // A unit that stops answering during a mode load: the link gives up, the user is
-    // told once, and the power button connects again.
-    void silentUnitDuringModeLoad()
-    {
-        MessageLog messages;
-        QVERIFY(connectLogged(messages));
-        unit->setSilent(true);
-        view->controlPanel()->modeButton(4)->click();
-        QVERIFY(busyFlag);
-        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 1; }, exchangeTimeoutMs));
-        QCOMPARE(messages.entries.last().title, QStringLiteral("设备没反应了！"));
-        QVERIFY(!busyFlag);
-        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备未连接"));
-        // Nothing is left that could tell it again: the view waits for nothing, the link
-        // is closed, and whatever it sent has arrived.
-        QVERIFY(!exchangeTimer()->isActive());
-        QVERIFY(!resetTimer()->isActive());
-        QVERIFY(!LinkProbe::link()->connected);
-        LinkProbe::sync();
-        QCoreApplication::processEvents();
-        QCOMPARE(messages.count(), 2);
-
-        unit->setSilent(false);
-        QVERIFY(connectLogged(messages));
-        QCOMPARE(messages.texts(), (QStringList { QStringLiteral("     设备连接完成！"),
-                                                 QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！"),
-                                                 QStringLiteral("     设备连接完成！") }));
-        QCOMPARE(messages.count(), 3);
-        QVERIFY(!busyFlag);
     }
 
     // While a mode loads, the panel is busy: other mode buttons and the connect button do
@@ -807,167 +463,6 @@ private slots:
         QVERIFY(!busyFlag);
         QVERIFY(!exchangeTimer()->isActive());
         QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备已断开"));
-    }
-
-    // A connection that fails part-way leaves the store holding the blocks that came;
-    // the visible tab shows them, and nothing is sent for showing them.
-    void failedConnectionShowsStore_data()
-    {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<int>("stallAt");
-        QTest::addColumn<bool>("portLost");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("adapter removed after block 1")
-            << int(ChannelMusic) << 2 << true << QStringLiteral("USB接口已断开！");
-        QTest::newRow("no reply after block 2")
-            << int(ChannelMic) << 3 << false
-            << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
-    }
-    void failedConnectionShowsStore()
-    {
-        QFETCH(int, tab);
-        QFETCH(int, stallAt);
-        QFETCH(bool, portLost);
-        QFETCH(QString, text);
-        // The band the tab shows, stored by the block before stallAt.
-        const int band = tab == ChannelMusic ? 3 : 0;
-        const float stored = tab == ChannelMusic ? -20.0f : 10.0f;
-        const QString uploaded = tab == ChannelMusic ? QStringLiteral("-2.0dB") : QStringLiteral("1.0dB");
-        MyLineEdit *gain = bandWidgetTable.gainEdit(band, view->channelForm(tab)->bandEditor()->ui);
-        view->tabs()->setCurrentIndex(tab);
-        view->refreshCurrentPage();
-        QCOMPARE(gain->text(), QStringLiteral("0.0dB"));
-
-        MainForm *form = view->channelForm(tab);
-        QSignalSpy fromTab(form, &MainForm::CommunicationWrite);
-        QSignalSpy fromEditor(form->bandEditor(), &Form1::CommunicationWrite);
-        QSignalSpy fromPage(form->channelPage(), SIGNAL(CommunicationWrite(QByteArray,QByteArray)));
-        QSignalSpy fromPanel(view->controlPanel(), &MainControl::CommunicationWrite);
-        QVERIFY(fromPage.isValid());
-        unit->setImage(unitImage());
-        MessageLog messages;
-        QVERIFY(connectStalledAt(stallAt));
-        if (portLost)
-            probe->raisePortError(QSerialPort::ResourceError);
-        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 0; }, exchangeTimeoutMs));
-        LinkProbe::sync();
-        QCoreApplication::processEvents();
-        QCOMPARE(messages.texts(), QStringList { text });
-        QCOMPARE(eqChannels[tab].gain[band], stored);
-        QCOMPARE(gain->text(), uploaded);
-        QCOMPARE(view->controlPanel()->sliderAt(0)->value(), musicVolume);
-        QCOMPARE(statusLabel(view)->text(), QStringLiteral("设备未连接"));
-        QVERIFY(!busyFlag);
-        for (const QSignalSpy *spy : { &fromTab, &fromEditor, &fromPage, &fromPanel })
-            QCOMPARE(spy->count(), 0);
-        view->tabs()->setCurrentIndex(ChannelMusic);
-    }
-
-    // A mode recall that ends without its upload leaves the store holding the mode from
-    // before the click: the panel names that mode again, and its button has nothing to load.
-    void failedModeRecallRestoresMode_data()
-    {
-        QTest::addColumn<int>("fault");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("uploads cut short")
-            << int(RecallCutShort) << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
-        QTest::newRow("adapter removed") << int(RecallPortLost) << QStringLiteral("USB接口已断开！");
-        QTest::newRow("no reply")
-            << int(RecallNoReply) << QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
-    }
-    void failedModeRecallRestoresMode()
-    {
-        QFETCH(int, fault);
-        QFETCH(QString, text);
-        MessageLog messages;
-        QVERIFY(connectLogged(messages));
-        MainControl *panel = view->controlPanel();
-        const int mode = currentMode;
-        const int failed = (mode + 5) % 8;
-        QVERIFY(highlighted(mode));
-        unit->setUserMode(failed, markedMode());
-        UnitFaults faults;
-        faults.userModeSize = 150;
-        faults.silent = fault != RecallCutShort;
-        unit->setFaults(faults);
-        unit->clearLog();
-        panel->modeButton(failed)->click();
-        QVERIFY(busyFlag);
-        QCOMPARE(currentMode, failed);
-        if (fault == RecallPortLost) {
-            QVERIFY(unit->waitForFrames(1));
-            probe->raisePortError(QSerialPort::ResourceError);
-        }
-        QVERIFY(QTest::qWaitFor([&] { return messages.count() > 1; }, exchangeTimeoutMs));
-        QCOMPARE(messages.entries.last().text, text);
-        QCOMPARE(currentMode, mode);
-        QVERIFY(highlighted(mode));
-        QVERIFY(!busyFlag);
-        QCOMPARE(eqChannels[ChannelMusic].gain[0], 0.0f);
-
-        unit->setFaults(UnitFaults());
-        QSignalSpy asked(view, &MainView::CommunicationWrite);
-        panel->modeButton(mode)->click();
-        QCOMPARE(PanelTest::writes(asked), QList<Write>());
-    }
-
-    // The exchange timer runs out while the link has just emitted something this thread
-    // has not handled yet. The link's answer to the timer's question comes behind it, so
-    // an answer just accepted is never reported missing, and a failure is told once.
-    void timerRacesTheLink_data()
-    {
-        QTest::addColumn<int>("race");
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<bool>("stillConnected");
-        const QString noReply = QStringLiteral("请检查设备状态以及USB接口是否松动，并重复当前操作以确保通讯正常！");
-        QTest::newRow("answer accepted") << int(Answered) << QStringList { QStringLiteral("用户模式调用完成！") } << true;
-        QTest::newRow("frame given up") << int(GivenUp) << QStringList { noReply } << false;
-        QTest::newRow("adapter removed") << int(PortLost) << QStringList { QStringLiteral("USB接口已断开！") } << false;
-        // Nothing in flight and nothing coming: the link gives up and reports it.
-        QTest::newRow("idle link") << int(IdleLink) << QStringList { noReply } << false;
-        // The user closed the link meanwhile: no failure to tell.
-        QTest::newRow("closed link") << int(ClosedLink) << QStringList() << false;
-    }
-    void timerRacesTheLink()
-    {
-        QFETCH(int, race);
-        QFETCH(QStringList, texts);
-        QFETCH(bool, stillConnected);
-        {
-            Shown shown;
-            QVERIFY(connectThroughPanel(&shown));
-        }
-        MessageLog messages;
-        probe->clear();
-        const int emitted = probe->emitted();
-        unit->clearLog();
-        if (race == IdleLink || race == ClosedLink) {
-            // A factory reset's follow-up the view waits on, with nothing sent yet.
-            dispatch(view, QByteArray::fromHex("358208FF"));
-            resetTimer()->stop();
-            if (race == ClosedLink)
-                probe->close();
-        } else {
-            unit->setSilent(race != Answered);
-            view->controlPanel()->modeButton(3)->click();
-            QVERIFY(busyFlag);
-            if (race == PortLost) {
-                QVERIFY(unitReceivedUnattended(1));
-                probe->raisePortError(QSerialPort::ResourceError);
-            }
-            // This thread handles nothing meanwhile: what the link emits waits in its queue.
-            QVERIFY(probe->waitForEmitted(emitted + 1));
-        }
-        exchangeTimesOut();
-        QVERIFY(QTest::qWaitFor([&] { return !exchangeTimer()->isActive() && !busyFlag; }, exchangeTimeoutMs));
-        LinkProbe::sync();
-        QCoreApplication::processEvents();
-
-        QCOMPARE(messages.texts(), texts);
-        QCOMPARE(messages.count(), texts.size());
-        QCOMPARE(bool(LinkProbe::link()->connected), stillConnected);
-        QVERIFY(!view->factoryResetPending());
-        QVERIFY(!resetTimer()->isActive());
     }
 
     // The session ends while the link has just handed over the answer the view waited for;
