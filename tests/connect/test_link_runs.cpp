@@ -159,9 +159,12 @@ void TestLinkRuns::misleadingRuns()
 void TestLinkRuns::nextFrameAfterAnswer_data()
 {
     QTest::addColumn<int>("lateMs");
-    // Acknowledgements arriving at every phase of the read tick and of a repetition's
-    // pacing delay.
-    for (int late : { 30, 45, 60, 75, 90, 105 })
+    // Acknowledgements arriving at several phases of the read tick and of a repetition's
+    // pacing delay. The first copy leaves 50 ms after the frame is queued and the tick
+    // that sets a repetition's pacing going comes 30 ms later; an acknowledgement that
+    // comes in the 10 ms after that tick is taken while that pacing runs, and its run is
+    // over before the pacing ends, so a frame sent on it would leave too soon.
+    for (int late : { 31, 33, 35, 37, 39, 60, 90 })
         QTest::addRow("%d ms", late) << late;
 }
 
@@ -189,19 +192,34 @@ void TestLinkRuns::nextFrameAfterAnswer()
     QVERIFY(probe.waitForIdle());
     QVERIFY(probe.codes().isEmpty());
 
-    // A Wrote event is recorded at or after its write; an Answered one as it is emitted.
-    // Coarse timers may fire up to 5% early.
+    // Which frame each write carried: the unit counts the frame bytes it received as the
+    // probe counts those the link wrote. A Wrote event is recorded at or after its write
+    // (a copy written just before an answer was taken can be told after it); an Answered
+    // event as the answer is emitted. Coarse timers may fire up to 5% early.
+    QVERIFY(probe.waitForDelivery(unit));
+    QHash<qint64, QByteArray> frameEndingAt;
+    for (const UnitLogEntry &entry : unit.log()) {
+        if (!entry.greeting)
+            frameEndingAt.insert(entry.end, entry.bytes);
+    }
     const QList<LinkProbe::LinkEvent> events = probe.linkEvents();
-    for (int i = 0; i + 1 < events.size(); ++i) {
-        if (events.at(i).kind != LinkProbe::LinkEvent::Answered)
-            continue;
-        for (int j = i + 1; j < events.size(); ++j) {
-            if (events.at(j).kind != LinkProbe::LinkEvent::Wrote)
-                continue;
-            const qint64 gap = events.at(j).time - events.at(i).time;
-            QVERIFY2(gap >= 45, qPrintable(QStringLiteral("a frame left %1 ms after an answer").arg(gap)));
-            break;
-        }
+    QList<qint64> answered;
+    QHash<QByteArray, qint64> firstWrite;
+    for (const LinkProbe::LinkEvent &event : events) {
+        if (event.kind == LinkProbe::LinkEvent::Answered)
+            answered.append(event.time);
+        else if (event.kind == LinkProbe::LinkEvent::Wrote && frameEndingAt.contains(event.frameBytes)
+                 && !firstWrite.contains(frameEndingAt.value(event.frameBytes)))
+            firstWrite.insert(frameEndingAt.value(event.frameBytes), event.time);
+    }
+    // The session's first exchange is answered before these.
+    answered = answered.mid(answered.size() - frames);
+    QCOMPARE(answered.size(), frames);
+    for (int n = 1; n < frames; ++n) {
+        const QByteArray frame = param(ModuleMusic, 1 + n, n);
+        QVERIFY(firstWrite.contains(frame));
+        const qint64 gap = firstWrite.value(frame) - answered.at(n - 1);
+        QVERIFY2(gap >= 45, qPrintable(QStringLiteral("frame %1 left %2 ms after the answer before it").arg(n).arg(gap)));
     }
     const QStringList needless = probe.resendsAfterAnswer(unit);
     QVERIFY2(needless.isEmpty(), qPrintable(needless.join(QLatin1Char('\n'))));
