@@ -352,25 +352,19 @@ void MainView::CommunicationData(QByteArray data)
     // Anything that begins 35 82 and is shorter than an acknowledgement names no module.
     if (kind != AnswerKind::UploadBlock && reply.size() < AcknowledgementSize)
         return;
-    switch (kind) {
-    case AnswerKind::Acknowledgement:
+    if (kind == AnswerKind::Acknowledgement) {
         handleAcknowledgement(reply);
-        break;
-    case AnswerKind::EffectModeAnswer:
-        if (sessionOpen)
-            handleEffectModeAnswer(reply);
-        break;
-    case AnswerKind::UserModeUpload:
-        if (sessionOpen)
-            handleUserModeUpload(reply);
-        break;
-    case AnswerKind::UploadBlock:
-        if (sessionOpen)
-            handleUploadBlock(reply);
-        break;
-    default:
-        break;
+        return;
     }
+    // The unit's data changes nothing once the session is over.
+    if (!sessionOpen)
+        return;
+    if (kind == AnswerKind::EffectModeAnswer)
+        handleEffectModeAnswer(reply);
+    else if (kind == AnswerKind::UserModeUpload)
+        handleUserModeUpload(reply);
+    else if (kind == AnswerKind::UploadBlock)
+        handleUploadBlock(reply);
 }
 
 void MainView::handleAcknowledgement(const QByteArray &data)
