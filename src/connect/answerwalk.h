@@ -34,9 +34,10 @@ constexpr int AnswerPauseBoundMs = 40;
 //   a request only while the line is silent, so the awaited answer, its copies, late
 //   copies of earlier answers and acknowledgements are all a run holds; every reading of
 //   it holds the awaited answer as the unit sent it, and it is taken at the first request
-//   or after one repetition. Two 160-byte uploads back to back read only as two of them;
-//   a 199-byte upload or a 160-byte one with 39 bytes of FF behind it reads both ways,
-//   and the first 160 bytes are taken.
+//   or after one repetition. Two 160-byte uploads back to back read only as two of them
+//   (or the second as a longer one cut short); a 160-byte upload with 39 bytes of FF
+//   behind it, or a 199-byte one whose bytes from 160 on also read as answers, reads
+//   both ways, and the first 160 bytes are taken.
 // - A line fault cuts an answer short: before a silence, a reading ends in it and holds
 //   no awaited answer, so nothing is taken (a 199-byte upload cut at byte 189, whose
 //   bytes 160 on read as block 5, is refused as block 5 and as an upload). When the next

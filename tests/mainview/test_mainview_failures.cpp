@@ -192,7 +192,7 @@ private slots:
         faults.userModeSize = 150;
         faults.silent = fault != RecallCutShort;
         unit->setFaults(faults);
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         panel->modeButton(failed)->click();
         QVERIFY(busyFlag);
         QCOMPARE(currentMode, failed);
@@ -242,7 +242,7 @@ private slots:
         MessageLog messages;
         probe->clear();
         const int emitted = probe->emitted();
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         if (race == IdleLink || race == ClosedLink) {
             // A factory reset's follow-up the view waits on, with nothing sent yet.
             dispatch(view, QByteArray::fromHex("358208FF"));

@@ -181,7 +181,7 @@ private slots:
         UnitFaults faults;
         faults.userModeSize = ShortUserModeUploadSize;
         unit->setFaults(faults);
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         MessageLog messages;
         QSignalSpy asked(view, &MainView::CommunicationWrite);
 
@@ -266,7 +266,7 @@ private slots:
     {
         MessageLog messages;
         QVERIFY(connectLogged(messages));
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         QSignalSpy asked(view, &MainView::CommunicationWrite);
         QSignalSpy started(view->controlPanel(), &MainControl::CommunicationStart);
         view->controlPanel()->modeButton(2)->click();
@@ -360,7 +360,7 @@ private slots:
         MessageLog messages;
         QVERIFY(connectLogged(messages));
         unit->setUserMode(2, markedMode());
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         view->controlPanel()->modeButton(2)->click();
         QVERIFY(busyFlag);
         clickReset();
@@ -398,7 +398,7 @@ private slots:
         const int mode = currentMode;
         const Write reset { buildExpected(0, AckFactoryReset, -1, -1),
                             buildFrame(FrameFactoryReset, -1, -1, -1, -1, -1, -1, -1, -1) };
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         unit->setSilent(silent);
         clickReset();
         QVERIFY(busyFlag);
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(connectLogged(messages));
         const int mode = currentMode;
         const int other = (mode + 3) % 8;
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         QSignalSpy sent(view, &MainView::CommunicationWrite);
         QSignalSpy sentBySettings(view->controlPanel()->systemDialog(), &SystemControl::CommunicationWrite);
         connectButton(view)->click();
@@ -515,7 +515,7 @@ private slots:
             // The sign-off (the main window's, on exit) waits for the unit; block 1 comes
             // unasked meanwhile, and the view's request of block 2 queues behind the sign-off.
             unit->setSilent(true);
-            unit->clearLog();
+            QVERIFY(clearUnitLog());
             probe->write(hostOffline().expected, hostOffline().frame);
             QVERIFY(unit->waitForFrames(1));
             dispatch(view, changed.uploadBlock(1));
@@ -527,7 +527,7 @@ private slots:
         const StoreValues before;
         QVERIFY(probe->waitForEmitted(emitted + 1)); // the late answer
         MessageLog messages;
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         QSignalSpy sent(view, &MainView::CommunicationWrite);
         if (late != Block2AfterSignOff) {
             QVERIFY(!busyFlag);
@@ -564,7 +564,7 @@ private slots:
         QVERIFY(connectLogged(messages));
         dispatch(view, QByteArray::fromHex("358208FF"));
         QVERIFY(resetTimer()->isActive());
-        unit->clearLog();
+        QVERIFY(clearUnitLog());
         connectButton(view)->click();
         QVERIFY(!resetTimer()->isActive());
         QVERIFY(!view->factoryResetPending());

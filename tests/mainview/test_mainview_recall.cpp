@@ -89,6 +89,8 @@ private:
         connectButton(view)->click();
         QTRY_VERIFY_WITH_TIMEOUT(watch.seen(), exchangeTimeoutMs);
         QCOMPARE(watch.text(), QStringLiteral("     设备连接完成！"));
+        // A copy the link wrote before its answer was taken may still be on its way.
+        QVERIFY(probe->waitForDelivery(*unit));
         unit->clearLog();
     }
 

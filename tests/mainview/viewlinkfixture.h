@@ -11,6 +11,8 @@
 #include "support/simulatedunit.h"
 #include "systemcontrol.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 namespace ViewTest {
@@ -93,6 +95,25 @@ protected:
 
     QTimer *resetTimer() const { return view->findChild<QTimer *>(QStringLiteral("resetTimer")); }
     QTimer *exchangeTimer() const { return view->findChild<QTimer *>(QStringLiteral("exchangeTimer")); }
+
+    // Empties the unit's log once the unit has read every frame byte the link wrote to it,
+    // waiting without handling this thread's events. On a busy machine a copy the link
+    // wrote before its answer was taken can still be on its way into the unit, and would
+    // be logged as if sent after.
+    bool clearUnitLog()
+    {
+        const QList<LinkProbe::LinkEvent> events = probe->linkEvents();
+        const qint64 written = events.isEmpty() ? 0 : events.constLast().frameBytes;
+        QElapsedTimer clock;
+        clock.start();
+        while (unit->frameBytes() < written) {
+            if (clock.elapsed() > exchangeTimeoutMs)
+                return false;
+            QThread::msleep(2);
+        }
+        unit->clearLog();
+        return true;
+    }
 
     // Clicks connect and waits for the message that ends the attempt, logged in messages.
     bool connectLogged(const MessageLog &messages)
