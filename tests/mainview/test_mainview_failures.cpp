@@ -12,8 +12,8 @@
 using namespace ViewTest;
 
 // The central view's exchanges that fail, through the real link: a unit that stops
-// answering or answers short, an adapter removed, the view's own timer running out.
-// Each failure is told once, ends the busy state and leaves the store as it was.
+// answering or answers short, an adapter removed, and the view's own timer running out
+// while the link is about to report. A failure is told once and ends the busy state.
 class TestMainViewFailures : public QObject, private ViewLinkFixture
 {
     Q_OBJECT

@@ -51,20 +51,18 @@ private slots:
     // A unit that answers as a real line delivers (a byte every 86.8 us, in pieces of
     // up to 32), answering every request, repeats too: the connection, all eight modes
     // and, in some rows, a factory reset complete, each leaves the store equal to the
-    // unit, and the link never gives up. Every request the view makes is answered at a
+    // unit, and the link never gives up. Each request the view makes is answered at a
     // latency of its own, so one row crosses several of the places where the link's
-    // timing meets an answer of D ms (t = 0 at the request's first copy):
-    // - before L + D + 40 = 80 ms the run's silence ends it before a repetition is due;
-    // - from there to L = 80, a repetition falls due (at t = 80, read tick at t = 30)
-    //   while the run is open, is owed, and is dropped when the answer is taken, which
-    //   from about L = 55 ms is after the next read tick (t = 110);
-    // - from L = 80, the repetition leaves before the answer begins and the unit answers
-    //   twice: 80 ms apart, the late copy arriving while the next request waits for its
-    //   pacing delay and holding it back, which moves the next request's read tick; or,
-    //   from a unit that queues requests, back to back in one run.
-    // Rows hold these zones for the 160-byte and the 199-byte upload, the blocks of the
-    // connection across 0 to 100 ms (more for the queuing unit), and mixed rows whose
-    // exchanges jump between the zones.
+    // timing meets an answer that begins L ms after the request's first copy and lasts
+    // D ms (2.5 for block 5 up to 17 for the 199-byte upload):
+    // - while L + D + 40 < 80, the silence ends the run before a repetition is due;
+    // - up to L = 80, the repetition falls due while the run is open: it is owed, and
+    //   dropped when the answer is taken (from L = 55 or so, after the next read tick);
+    // - from about L = 80, the repetition leaves before the answer comes and the unit
+    //   answers twice, 80 ms apart: the late copy holds back the next request, whose read
+    //   tick then falls elsewhere; a unit that queues requests sends both in one run.
+    // The rows hold these places for both user-mode forms and the connection's blocks,
+    // and mixed rows jump between them. A row runs in CTest only where CMakeLists.txt names it.
     void exchangesOnALine_data()
     {
         QTest::addColumn<int>("userModeSize");
