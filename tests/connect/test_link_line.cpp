@@ -142,7 +142,9 @@ void TestLinkLine::everyAnswerAtEveryLatency_data()
     }
 }
 
-// Each request answered once, each answer taken at that one answer, byte for byte.
+// Each answer taken once, byte for byte as the unit sent it. The unit answers every copy
+// of a request: on a loaded machine the line as the link sees it can pause inside an
+// answer past the silence bound, and the link then rightly asks again.
 void TestLinkLine::everyAnswerAtEveryLatency()
 {
     QFETCH(QList<int>, latencies);
@@ -161,7 +163,6 @@ void TestLinkLine::everyAnswerAtEveryLatency()
     for (int j = 0; j < all.size(); ++j) {
         const Exchange &exchange = all.at(j);
         UnitFaults faults;
-        faults.answerRepeats = false;
         faults.lineLatencyMs = latencies.at(j);
         faults.userModeSize = exchange.userModeSize;
         unit.setFaults(faults);

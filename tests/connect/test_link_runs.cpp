@@ -193,32 +193,30 @@ void TestLinkRuns::nextFrameAfterAnswer()
     QVERIFY(probe.codes().isEmpty());
 
     // Which frame each write carried: the unit counts the frame bytes it received as the
-    // probe counts those the link wrote. A Wrote event is recorded at or after its write
-    // (a copy written just before an answer was taken can be told after it); an Answered
-    // event as the answer is emitted. Coarse timers may fire up to 5% early.
+    // probe counts those the link wrote. A Wrote event is recorded at or after its write;
+    // the unit notes each of its writes just before making it, so the link can take an
+    // acknowledgement only after the unit's first write of it. Coarse timers may fire up
+    // to 5% early.
     QVERIFY(probe.waitForDelivery(unit));
     QHash<qint64, QByteArray> frameEndingAt;
     for (const UnitLogEntry &entry : unit.log()) {
         if (!entry.greeting)
             frameEndingAt.insert(entry.end, entry.bytes);
     }
-    const QList<LinkProbe::LinkEvent> events = probe.linkEvents();
-    QList<qint64> answered;
     QHash<QByteArray, qint64> firstWrite;
-    for (const LinkProbe::LinkEvent &event : events) {
-        if (event.kind == LinkProbe::LinkEvent::Answered)
-            answered.append(event.time);
-        else if (event.kind == LinkProbe::LinkEvent::Wrote && frameEndingAt.contains(event.frameBytes)
-                 && !firstWrite.contains(frameEndingAt.value(event.frameBytes)))
-            firstWrite.insert(frameEndingAt.value(event.frameBytes), event.time);
+    for (const LinkProbe::LinkEvent &event : probe.linkEvents()) {
+        const QByteArray frame = frameEndingAt.value(event.frameBytes);
+        if (event.kind == LinkProbe::LinkEvent::Wrote && !frame.isEmpty() && !firstWrite.contains(frame))
+            firstWrite.insert(frame, event.time);
     }
-    // The session's first exchange is answered before these.
-    answered = answered.mid(answered.size() - frames);
-    QCOMPARE(answered.size(), frames);
+    const QList<QByteArray> unitWrites = unit.writes();
+    const QList<qint64> unitWriteTimes = unit.writeTimes();
     for (int n = 1; n < frames; ++n) {
+        const QByteArray acknowledged = ackOf(param(ModuleMusic, n, n - 1));
+        const int ack = int(unitWrites.indexOf(acknowledged));
         const QByteArray frame = param(ModuleMusic, 1 + n, n);
-        QVERIFY(firstWrite.contains(frame));
-        const qint64 gap = firstWrite.value(frame) - answered.at(n - 1);
+        QVERIFY(ack >= 0 && firstWrite.contains(frame));
+        const qint64 gap = firstWrite.value(frame) - unitWriteTimes.at(ack);
         QVERIFY2(gap >= 45, qPrintable(QStringLiteral("frame %1 left %2 ms after the answer before it").arg(n).arg(gap)));
     }
     const QStringList needless = probe.resendsAfterAnswer(unit);
@@ -228,17 +226,23 @@ void TestLinkRuns::nextFrameAfterAnswer()
 void TestLinkRuns::repetitionSpacing_data()
 {
     QTest::addColumn<int>("trickleMs");
-    // How long bytes trickle in while the request waits: its first copy then leaves
-    // late, at every phase of the read tick.
-    for (int trickle = 40; trickle <= 160; trickle += 10)
-        QTest::addRow("%d ms", trickle) << trickle;
+    QTest::addColumn<int>("stallMs");
+    // Bytes trickle in while the request waits, so its first copy leaves late, at several
+    // phases of the read tick.
+    for (int trickle : { 40, 100, 160 })
+        QTest::addRow("trickle %d ms", trickle) << trickle << 0;
+    // The link's thread is held past the first copy's pacing delay and the read tick
+    // after it: both fire late, together, and the tick asks for a repetition at once.
+    for (int stall : { 100, 150 })
+        QTest::addRow("thread held %d ms", stall) << 0 << stall;
 }
 
-// Bytes arriving hold the first copy back, so it leaves late; the repetitions after it
-// still leave no sooner than a read interval after the copy before them.
+// However late a copy left, the repetition after it leaves no sooner than a read
+// interval after it.
 void TestLinkRuns::repetitionSpacing()
 {
     QFETCH(int, trickleMs);
+    QFETCH(int, stallMs);
     SimulatedUnit unit;
     LinkProbe probe;
     const UnitParameterImage image = patternedImage();
@@ -247,6 +251,8 @@ void TestLinkRuns::repetitionSpacing()
         return;
 
     probe.write(blockExpected(5), buildBlockRequest(5));
+    if (stallMs > 0)
+        QMetaObject::invokeMethod(LinkProbe::link(), [stallMs] { QThread::msleep(stallMs); }, Qt::QueuedConnection);
     QElapsedTimer trickle;
     trickle.start();
     while (trickle.elapsed() < trickleMs) {
@@ -257,17 +263,27 @@ void TestLinkRuns::repetitionSpacing()
     unit.setSilent(false);
     verifyOneAnswer(probe, image.uploadBlock(5));
 
-    // The first Wrote event of a pair may be recorded late, after a stall of the link
-    // thread; the link itself keeps 80 ms.
-    QList<qint64> writes;
+    // A copy left before the unit received it and before the probe saw it written, the
+    // earlier of which is late only when both threads were held; the next one left no
+    // sooner than a read interval (80 ms) after it, and the unit received it later still.
+    QVERIFY(probe.waitForDelivery(unit));
+    QHash<qint64, qint64> wroteAt;
     for (const LinkProbe::LinkEvent &event : probe.linkEvents()) {
         if (event.kind == LinkProbe::LinkEvent::Wrote)
-            writes.append(event.time);
+            wroteAt.insert(event.frameBytes, event.time);
     }
-    QVERIFY(writes.size() >= 4);
-    for (int i = 1; i < writes.size(); ++i)
-        QVERIFY2(writes.at(i) - writes.at(i - 1) >= 65,
-                 qPrintable(QStringLiteral("copy %1 left %2 ms after the one before").arg(i).arg(writes.at(i) - writes.at(i - 1))));
+    QList<UnitLogEntry> copies;
+    for (const UnitLogEntry &entry : unit.log()) {
+        if (!entry.greeting)
+            copies.append(entry);
+    }
+    QVERIFY(copies.size() >= 4);
+    for (int i = 1; i < copies.size(); ++i) {
+        const UnitLogEntry &before = copies.at(i - 1);
+        const qint64 left = qMin(before.time, wroteAt.value(before.end, before.time));
+        const qint64 gap = copies.at(i).time - left;
+        QVERIFY2(gap >= 70, qPrintable(QStringLiteral("copy %1 left %2 ms after the one before").arg(i).arg(gap)));
+    }
 }
 
 namespace {

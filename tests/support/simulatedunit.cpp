@@ -148,6 +148,7 @@ void SimulatedUnit::clearLog()
     QMutexLocker locker(&mutex);
     entries.clear();
     written.clear();
+    writtenAt.clear();
 }
 
 bool SimulatedUnit::waitForFrames(int n, int timeoutMs) const
@@ -159,6 +160,12 @@ QList<QByteArray> SimulatedUnit::writes() const
 {
     QMutexLocker locker(&mutex);
     return written;
+}
+
+QList<qint64> SimulatedUnit::writeTimes() const
+{
+    QMutexLocker locker(&mutex);
+    return writtenAt;
 }
 
 int SimulatedUnit::answersOnLine() const
@@ -240,6 +247,7 @@ void SimulatedUnit::recordWrite(const QByteArray &bytes)
 {
     QMutexLocker locker(&mutex);
     written.append(bytes);
+    writtenAt.append(now());
 }
 
 void SimulatedUnit::setAnswersOnLine(int n)

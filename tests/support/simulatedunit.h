@@ -59,6 +59,8 @@ public:
     // Every write the unit made to the link, oldest first, answers and raw bytes alike:
     // where the line cut its answers.
     QList<QByteArray> writes() const;
+    // When each of writes() was made, on now()'s clock: at or before the link can read it.
+    QList<qint64> writeTimes() const;
     // Answers line mode has taken that are not yet written whole.
     int answersOnLine() const;
     // Runs the calling thread's events until line mode has written every answer it took; false on timeout.
@@ -96,6 +98,7 @@ private:
     QList<UnitLogEntry> entries;
     qint64 receivedFrameBytes = 0;
     QList<QByteArray> written;
+    QList<qint64> writtenAt;
     int onLine = 0;
     bool onSerialLine = false;
     UnitParameterImage current;
