@@ -6,15 +6,16 @@
 //
 // The link, as it is built (its timers mirrored in virtual time, no threads, no event
 // loop): requests go out one at a time; a copy of the request in flight is written only
-// while no run is open, the first one a pacing delay after it is queued, a repetition on
-// every second read tick (one owed while a run is open waits for the next tick after the
-// run) and never sooner than a read interval after the copy before it. Every read goes
-// to the real AnswerWalk with the awaited answer once a copy has left; an acknowledgement
-// may be taken by the read that brings it, an answer that carries data only by the
-// silence that ends its run. The silence is checked as the link checks it: quiet for
-// AnswerPauseBoundMs since the last read that brought bytes, and nothing unread. A taken
-// answer ends the request and the next is queued; a user-mode upload taken in its
-// 160-byte form is followed by a request of block 3, as the view does.
+// while no run is open, the first one a pacing delay after it is queued, a repetition a
+// pacing delay after every second read tick (one that finds a run open is owed to the
+// next tick) and never sooner than a read interval after the copy before it. Every read
+// goes to the real AnswerWalk with the awaited answer once a copy has left; an
+// acknowledgement may be taken by the read that brings it, an answer that carries data
+// only by the silence that ends its run. The silence is found as the link finds it: its
+// timer, set going again by every read that brings bytes, runs out AnswerPauseBoundMs
+// after the last of them and nothing is unread. A taken answer ends the request and the
+// next is queued; a user-mode upload taken in its 160-byte form is followed by a request
+// of block 3, as the view does.
 //
 // The unit: answers of every kind (blocks 1..5, the user-mode upload in its 160- or
 // 199-byte form, the effect-mode answer, three acknowledgements), their data from the
@@ -469,7 +470,6 @@ private:
     int tick = 1;
     bool repeatOwed = false;
     Time sendDelay = normalSendDelay;
-    Time quietSince = 0;
     Time lastWrite = 0;
     Timer readTimer;
     Timer sendTimer;
@@ -744,7 +744,6 @@ bool Play::readLine()
     const QByteArray bytes = line.mid(readUpTo, end - readUpTo);
     runTags += lineTags.mid(readUpTo, end - readUpTo);
     readUpTo = end;
-    quietSince = now;
     silenceTimer.start(now + silenceBound);
     trace(now, "link reads %d bytes (awaiting %d)", int(bytes.size()), awaiting() ? queue.first() : -1);
     const QByteArray answer = walk.read(bytes, awaiting() ? unit.expected[queue.first()] : QByteArray());
@@ -756,13 +755,8 @@ bool Play::readLine()
 
 void Play::checkSilence()
 {
-    if (readLine())
+    if (readLine() || silenceTimer.active)
         return;
-    const Time left = silenceBound - (now - quietSince);
-    if (left > 0) {
-        silenceTimer.start(now + left);
-        return;
-    }
     if (!awaiting()) {
         if (walk.inProgress()) {
             ++stats.runsDropped;
@@ -808,12 +802,8 @@ void Play::timerRead()
         return;
     if (inFlight >= 0)
         ++tick;
-    if (tick % 2 == 0 || repeatOwed) {
-        if (walk.inProgress() && tick <= giveUpTick)
-            repeatOwed = true;
-        else
-            sendNext();
-    }
+    if (tick % 2 == 0 || repeatOwed)
+        sendNext();
 }
 
 // The oracle first, then what the link and the view do with a taken answer.
@@ -844,8 +834,6 @@ void Play::acceptAnswer(const QByteArray &answer, bool atSilence)
     ++takenAt[std::min(copies, 4) - 1];
 
     inFlight = -1;
-    written = false;
-    repeatOwed = false;
     tick = 1;
     queue.removeFirst();
     readTimer.stop();

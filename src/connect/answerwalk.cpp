@@ -13,11 +13,13 @@ constexpr char padding = char(0xFF);
 constexpr int noiseRoom = 3;
 constexpr int noiseStates = noiseRoom + 1;
 
-// An answer that stands in some reading of a run.
+// An answer that stands in some reading of a run; cut: the first bytes of a user-mode
+// upload cut short at or past the shorter form's size.
 struct Span
 {
     int at;
     int size;
+    bool cut = false;
 };
 
 // Every reading of a run, as a graph over (position, noise bytes in the current gap):
@@ -57,7 +59,7 @@ public:
                     found.append({ at, length });
             const Cut cut = cutAt(at);
             if (cut.cut && cut.holds > 0)
-                found.append({ at, cut.holds });
+                found.append({ at, cut.holds, true });
         }
         return found;
     }
@@ -217,9 +219,17 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     const auto awaited = [&](const QByteArray &answer) { return answersExpected(expected, answer); };
     if (readings.someWithout(awaited))
         return {};
+    // A cut upload agrees with a whole one, but its bytes alone are never taken: behind a
+    // cut made before byte 160, what follows would fill them up.
+    const QVector<Span> spans = readings.answers();
+    const bool whole = std::any_of(spans.begin(), spans.end(), [&](const Span &span) {
+        return !span.cut && awaited(bytes.mid(span.at, span.size));
+    });
+    if (!whole)
+        return {};
     QByteArray taken;
     bool shortForm = false;
-    for (const Span &span : readings.answers()) {
+    for (const Span &span : spans) {
         const QByteArray answer = bytes.mid(span.at, span.size);
         if (!awaited(answer))
             continue;

@@ -39,13 +39,19 @@ constexpr int AnswerPauseBoundMs = 40;
 //   behind it, or a 199-byte one whose bytes from 160 on also read as answers, reads
 //   both ways, and the first 160 bytes are taken.
 // - A line fault cuts an answer short: before a silence, a reading ends in it and holds
-//   no awaited answer, so nothing is taken (a 199-byte upload cut at byte 189, whose
-//   bytes 160 on read as block 5, is refused as block 5 and as an upload). When the next
-//   answer begins at once, the cut one leaves no chain that tiles the run, and nothing is
-//   taken, unless the rest of its payload itself reads as answers.
+//   no awaited answer, so nothing is taken. A user-mode upload cut at or past byte 160
+//   agrees with a whole 160-byte one in the same place but is never taken on its own: a
+//   199-byte upload cut at byte 189, whose bytes 160 on read as block 5, is refused as
+//   block 5, and taken as its first 160 bytes where an upload is awaited. When the next
+//   answer begins at once behind a cut one, the cut one mostly leaves no chain that
+//   tiles the run, and nothing is taken; but where the bytes that follow happen to read
+//   as the cut answer's rest and answers behind it (a copy whose last bytes read as the
+//   head of an answer cut short, a block cut after its head and another block behind
+//   it, FF behind a block cut just short of its end), the bytes cannot tell the fault
+//   from a unit whose data is what they read as, and what they read as is taken.
 // - A pause inside an answer passes the silence bound: its head ends one run as a cut
 //   answer, and its tail begins the next, where it reads as no chain unless its payload
-//   reads as answers.
+//   reads as answers (then, as behind a cut, what it reads as can be taken).
 // - Noise stands in front of an answer. Bytes that begin no answer are read as noise.
 //   Noise that reads 10 k or 35 82 begins an answer that is not the unit's; the run then
 //   mostly leaves no reading (the answer's last bytes are left over), but where the
@@ -53,7 +59,10 @@ constexpr int AnswerPauseBoundMs = 40;
 //   bytes the unit did not send as one answer can be handed over.
 // - Stray bytes or FF follow an answer: FF is read as padding; other bytes that begin no
 //   answer leave no reading, and the link asks again.
-// Outside the healthy part the link may refuse and ask again; the give-up ends it.
+// Outside the healthy part the link may refuse and ask again; the give-up ends it. One
+// healthy case costs a second repetition: a 199-byte upload whose bytes 160 on read as
+// an upload's head (35 82 09 mode), answered twice back to back, reads also as a
+// 160-byte upload and another behind it, and that run is refused.
 class AnswerWalk
 {
 public:

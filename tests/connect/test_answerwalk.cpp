@@ -175,12 +175,13 @@ void TestAnswerWalk::everyCut()
             AnswerWalk walk;
             const QString where = QStringLiteral("%1 cut at %2").arg(QString::fromLatin1(answer.left(4).toHex(' '))).arg(cut);
             walk.read(answer.left(cut), expected);
-            const QByteArray taken = walk.lineSilent(expected);
-            // A user-mode upload cut past its 160th byte still holds the shorter form.
-            const QByteArray holds = answer.size() == UserModeUploadSize && cut >= ShortUserModeUploadSize
+            // Cut at byte 160, a user-mode upload is the whole shorter form. Cut past it, it
+            // agrees with a whole 160-byte one but is not taken on its own: its bytes past
+            // the cut could be another's.
+            const QByteArray holds = answer.size() == UserModeUploadSize && cut == ShortUserModeUploadSize
                 ? answer.left(ShortUserModeUploadSize)
                 : QByteArray();
-            QVERIFY2(taken == holds, qPrintable(where));
+            QVERIFY2(walk.lineSilent(expected) == holds, qPrintable(where));
             walk.read(answer, expected);
             QVERIFY2(walk.lineSilent(expected) == answer, qPrintable(where));
         }
