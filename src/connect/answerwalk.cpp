@@ -189,6 +189,9 @@ QByteArray AnswerWalk::read(const QByteArray &bytes, const QByteArray &expected)
         return {};
     }
     run += bytes;
+    // An answer that carries data waits for the silence.
+    if (!isAcknowledgementAwaited(expected))
+        return {};
     // Answers whole one behind the other from the run's start, a user-mode upload in
     // its longer form: enough to meet an acknowledgement as it comes.
     while (walked < run.size()) {
@@ -201,7 +204,7 @@ QByteArray AnswerWalk::read(const QByteArray &bytes, const QByteArray &expected)
         }
         const QByteArray answer = run.mid(walked, head.size);
         walked += head.size;
-        if (isAcknowledgementAwaited(expected) && answersExpected(expected, answer))
+        if (answersExpected(expected, answer))
             return answer;
     }
     return {};
@@ -221,18 +224,20 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
         return {};
     // A cut upload agrees with a whole one, but its bytes alone are never taken: behind a
     // cut made before byte 160, what follows would fill them up.
-    const QVector<Span> spans = readings.answers();
-    const bool whole = std::any_of(spans.begin(), spans.end(), [&](const Span &span) {
-        return !span.cut && awaited(bytes.mid(span.at, span.size));
-    });
+    QVector<QByteArray> held;
+    bool whole = false;
+    for (const Span &span : readings.answers()) {
+        const QByteArray answer = bytes.mid(span.at, span.size);
+        if (awaited(answer)) {
+            held.append(answer);
+            whole = whole || !span.cut;
+        }
+    }
     if (!whole)
         return {};
     QByteArray taken;
     bool shortForm = false;
-    for (const Span &span : spans) {
-        const QByteArray answer = bytes.mid(span.at, span.size);
-        if (!awaited(answer))
-            continue;
+    for (const QByteArray &answer : qAsConst(held)) {
         if (taken.isNull()) {
             taken = answer;
             continue;

@@ -494,8 +494,12 @@ bool CommunicationThread::readLine()
         return false;
     LINKDEBUG << "机器：" << debugHex(bytes);
     silenceTimer->start(AnswerPauseBoundMs);
-    const QByteArray answer = walk.read(bytes, awaiting() ? expectedQueue.first() : QByteArray());
-    if (answer.isEmpty() || !awaiting())
+    if (!awaiting()) {
+        walk.read(bytes, QByteArray());
+        return false;
+    }
+    const QByteArray answer = walk.read(bytes, expectedQueue.first());
+    if (answer.isEmpty())
         return false;
     acceptAnswer(answer);
     return true;
