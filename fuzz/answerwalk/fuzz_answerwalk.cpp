@@ -47,9 +47,11 @@
 // Properties:
 // - whatever the link takes while a request is awaited is the unit's true answer to it,
 //   byte for byte (a user-mode recall: the whole 199-byte answer or its first 160 bytes
-//   from a 199-byte unit, the 160-byte answer from a 160-byte one). The one exception is
-//   start noise: bytes the unit did not send as one answer can then be handed over. Such
-//   takes are counted and not failed; any other wrong take aborts;
+//   from a 199-byte unit, the 160-byte answer from a 160-byte one). Two exceptions are
+//   counted and not failed: start noise, where bytes the unit did not send as one answer
+//   can be handed over; and a cut answer that what followed it on the line filled up to
+//   its size exactly, with no answer running on past it, which is byte for byte a whole
+//   answer of a unit with other data. Any other wrong take aborts;
 // - on a healthy line the bytes taken are where the unit sent them as that answer, not
 //   pieced together from others or read in a payload; with faults, right bytes pieced
 //   together are counted;
@@ -58,8 +60,10 @@
 //
 // VORLUNE_FUZZ_CLASSES, a sum of class bits, keeps every input to those classes (16: the
 // healthy line). VORLUNE_FUZZ_STATS prints counters at exit: how often each class came,
-// was taken from and was refused, and how often the exception happened.
+// was taken from and was refused, and how often each exception happened.
 // VORLUNE_FUZZ_TRACE prints every step of a schedule, for reading one input.
+// VORLUNE_FUZZ_COUNT counts what would abort instead, and goes on: with
+// VORLUNE_FUZZ_STATS, how often a rule errs over a set of inputs.
 #include "connect/answerwalk.h"
 #include "data/alldata.h"
 #include "data/answers.h"
@@ -74,6 +78,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace {
 // Virtual time, in microseconds.
@@ -326,6 +332,9 @@ struct Stats
     quint64 classTakes[ClassCount] = {};
     quint64 classRefusals[ClassCount] = {};
     quint64 allowedWrongTakes = 0;
+    quint64 filledCuts = 0;
+    std::map<std::string, quint64> flagged; // counted instead of failed with VORLUNE_FUZZ_COUNT
+    quint64 wrongTakesWith[ClassCount] = {};
     quint64 rightBytesPieced = 0;
     quint64 takenAtCopy[4] = {};       // healthy inputs: taken with 1, 2, 3, more copies out
     quint64 faultyTakenAtCopy[4] = {}; // inputs with faults
@@ -345,6 +354,14 @@ struct Stats
                          classNames[c], ull(classStreams[c]), ull(classRuns[c]), ull(classTakes[c]),
                          ull(classRefusals[c]));
         std::fprintf(stderr, "  allowed wrong takes (noise that begins an answer): %llu\n", ull(allowedWrongTakes));
+        std::fprintf(stderr, "  allowed wrong takes (a cut answer filled to its size by what followed): %llu\n",
+                     ull(filledCuts));
+        for (const auto &counted : flagged)
+            std::fprintf(stderr, "  counted: %s: %llu\n", counted.first.c_str(), ull(counted.second));
+        std::fprintf(stderr, "  wrong takes by class:");
+        for (int c = 0; c < ClassCount; ++c)
+            std::fprintf(stderr, " with %s %llu", classNames[c], ull(wrongTakesWith[c]));
+        std::fprintf(stderr, "\n");
         std::fprintf(stderr, "  right bytes not sent as one answer (faults only): %llu\n", ull(rightBytesPieced));
         std::fprintf(stderr, "  healthy takes after 1/2/3/more copies: %llu %llu %llu %llu\n", ull(takenAtCopy[0]),
                      ull(takenAtCopy[1]), ull(takenAtCopy[2]), ull(takenAtCopy[3]));
@@ -374,6 +391,8 @@ QByteArray hexOf(const QByteArray &bytes)
 }
 
 const bool tracing = std::getenv("VORLUNE_FUZZ_TRACE") != nullptr;
+// Counts a wrong take instead of failing on it, to measure how often a rule errs.
+const bool countingWrongTakes = std::getenv("VORLUNE_FUZZ_COUNT") != nullptr;
 
 template<typename... Args>
 void trace(Time at, const char *format, Args... args)
@@ -433,8 +452,11 @@ private:
     // The oracle.
     int runClasses() const;
     bool heldWhole(const QByteArray &taken) const;
+    bool filledCut(const QByteArray &taken) const;
     QByteArray describeRun() const;
     [[noreturn]] void fail(const char *what, const QByteArray &taken) const;
+    // Fails, or with VORLUNE_FUZZ_COUNT counts what would have failed and goes on.
+    void flag(const char *what, const QByteArray &taken) const;
 
     const Unit &unit;
     Input &in;
@@ -690,7 +712,7 @@ void Play::sendNext()
         copies = 0;
     } else if (tick > giveUpTick) {
         if (healthy)
-            fail("the link gives up on a healthy line", QByteArray());
+            flag("the link gives up on a healthy line", QByteArray());
         ++stats.giveUps;
         done = true;
         return;
@@ -725,7 +747,7 @@ void Play::writeInFlight()
         return;
     }
     if (healthy && copies == 2)
-        fail("a third copy is needed on a healthy line", QByteArray());
+        flag("a third copy is needed on a healthy line", QByteArray());
     ++copies;
     ++stats.copies;
     trace(now, "link writes copy %d of request %d", copies, inFlight);
@@ -812,14 +834,21 @@ void Play::acceptAnswer(const QByteArray &answer, bool atSilence)
     const int request = queue.first();
     const int classes = runClasses();
     if (!unit.rightTake(request, answer)) {
-        if (!(classes & StartNoise))
-            fail("a wrong answer taken", answer);
-        ++stats.allowedWrongTakes;
+        if (classes & StartNoise) {
+            ++stats.allowedWrongTakes;
+        } else if (filledCut(answer)) {
+            ++stats.filledCuts;
+        } else {
+            for (int c = 0; c < ClassCount; ++c)
+                if (classes & (1 << c))
+                    ++stats.wrongTakesWith[c];
+            flag("a wrong answer taken", answer);
+        }
     } else if (!heldWhole(answer)) {
         // The right bytes, but pieced together from a cut answer and what followed it, or
         // read in another answer's payload: on a healthy line the walk is then misaligned.
         if (healthy)
-            fail("the awaited answer taken from bytes the unit did not send as it", answer);
+            flag("the awaited answer taken from bytes the unit did not send as it", answer);
         ++stats.rightBytesPieced;
     }
     ++(atSilence ? stats.takesAtSilence : stats.takesAtRead);
@@ -873,6 +902,27 @@ bool Play::heldWhole(const QByteArray &taken) const
     return false;
 }
 
+// Whether the bytes taken are, where they stand in the run, an answer the line cut short
+// and what followed it up to the answer's size, and no answer the unit sent runs on past
+// them: bytes exactly as a unit with other data sends its whole answer, which nothing
+// read from the line can tell apart.
+bool Play::filledCut(const QByteArray &taken) const
+{
+    const QByteArray run = line.mid(readUpTo - runTags.size(), runTags.size());
+    for (int i = 0; i + taken.size() <= runTags.size(); ++i) {
+        const Tag &first = runTags.at(i);
+        if (first.sent < 0 || first.offset != 0 || run.mid(i, taken.size()) != taken)
+            continue;
+        const Sent &cut = sent.at(first.sent);
+        if (cut.bytes.size() >= taken.size() || cut.bytes.size() >= unit.answer[cut.request].size())
+            continue;
+        const Tag &last = runTags.at(i + taken.size() - 1);
+        if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1)
+            return true;
+    }
+    return false;
+}
+
 // The run as the unit sent it: answers (request, bytes held of it) and loose bytes.
 QByteArray Play::describeRun() const
 {
@@ -896,6 +946,13 @@ QByteArray Play::describeRun() const
         i = j;
     }
     return text;
+}
+
+void Play::flag(const char *what, const QByteArray &taken) const
+{
+    if (!countingWrongTakes)
+        fail(what, taken);
+    ++stats.flagged[what];
 }
 
 void Play::fail(const char *what, const QByteArray &taken) const

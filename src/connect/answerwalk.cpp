@@ -13,13 +13,11 @@ constexpr char padding = char(0xFF);
 constexpr int noiseRoom = 3;
 constexpr int noiseStates = noiseRoom + 1;
 
-// An answer that stands in some reading of a run; cut: the first bytes of a user-mode
-// upload cut short at or past the shorter form's size.
+// An answer that stands in some reading of a run.
 struct Span
 {
     int at;
     int size;
-    bool cut = false;
 };
 
 // Every reading of a run, as a graph over (position, noise bytes in the current gap):
@@ -33,10 +31,14 @@ public:
         , size(run.size())
         , ahead(size + 1)
         , finishes(size + 1)
+        , wholeFinishes(size + 1)
     {
-        for (int at = size; at >= 0; --at)
-            for (int noise = 0; noise < noiseStates; ++noise)
-                finishes[at][noise] = canFinish(at, noise);
+        for (int at = size; at >= 0; --at) {
+            for (int noise = 0; noise < noiseStates; ++noise) {
+                finishes[at][noise] = canFinish(at, noise, finishes, true);
+                wholeFinishes[at][noise] = canFinish(at, noise, wholeFinishes, false);
+            }
+        }
         ahead[0][0] = true;
         for (int at = 0; at < size; ++at)
             for (int noise = 0; noise < noiseStates; ++noise)
@@ -44,10 +46,9 @@ public:
                     stepFrom(at, noise, [&](int to, int toNoise, const Span *) { ahead[to][toNoise] = true; });
     }
 
-    bool any() const { return finishes[0][0]; }
 
-    // The answers that stand in some reading.
-    QVector<Span> answers() const
+    // The answers that stand in some reading with every answer whole.
+    QVector<Span> wholeAnswers() const
     {
         QVector<Span> found;
         for (int at = 0; at < size; ++at) {
@@ -55,11 +56,8 @@ public:
             if (!reached)
                 continue;
             for (int length : lengthsAt(at))
-                if (at + length <= size && finishes[at + length][0])
+                if (at + length <= size && wholeFinishes[at + length][0])
                     found.append({ at, length });
-            const Cut cut = cutAt(at);
-            if (cut.cut && cut.holds > 0)
-                found.append({ at, cut.holds, true });
         }
         return found;
     }
@@ -145,14 +143,16 @@ private:
         }
     }
 
-    bool canFinish(int at, int noise) const
+    // Whether a reading goes on from (at, noise) to the end, given whether the positions
+    // behind can; a cut answer may end it where cuts are read.
+    bool canFinish(int at, int noise, const QVector<std::array<bool, noiseStates>> &behind, bool cuts) const
     {
         if (at == size)
             return noise == 0;
-        if (cutAt(at).cut)
+        if (cuts && cutAt(at).cut)
             return true;
         bool can = false;
-        stepFrom(at, noise, [&](int to, int toNoise, const Span *) { can = can || finishes[to][toNoise]; });
+        stepFrom(at, noise, [&](int to, int toNoise, const Span *) { can = can || behind[to][toNoise]; });
         return can;
     }
 
@@ -160,6 +160,7 @@ private:
     const int size;
     QVector<std::array<bool, noiseStates>> ahead;
     QVector<std::array<bool, noiseStates>> finishes;
+    QVector<std::array<bool, noiseStates>> wholeFinishes;
 };
 
 bool isAcknowledgementAwaited(const QByteArray &expected)
@@ -217,23 +218,19 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     if (bytes.isEmpty())
         return {};
     const Readings readings(bytes);
-    if (!readings.any())
-        return {};
     const auto awaited = [&](const QByteArray &answer) { return answersExpected(expected, answer); };
     if (readings.someWithout(awaited))
         return {};
-    // A cut upload agrees with a whole one, but its bytes alone are never taken: behind a
-    // cut made before byte 160, what follows would fill them up.
+    // The answer is read where every answer of the run is whole, as a healthy line gives
+    // them. A run that reads only with an answer cut short holds a line fault, and behind
+    // the cut, what reads as the rest of an answer may be another's: nothing is taken.
     QVector<QByteArray> held;
-    bool whole = false;
-    for (const Span &span : readings.answers()) {
+    for (const Span &span : readings.wholeAnswers()) {
         const QByteArray answer = bytes.mid(span.at, span.size);
-        if (awaited(answer)) {
+        if (awaited(answer))
             held.append(answer);
-            whole = whole || !span.cut;
-        }
     }
-    if (!whole)
+    if (held.isEmpty())
         return {};
     QByteArray taken;
     bool shortForm = false;

@@ -20,11 +20,13 @@ constexpr int AnswerPauseBoundMs = 40;
 // - the last answer alone may be cut short (a line fault, after which the line fell
 //   silent).
 // The answer awaited is taken at the run's end when every reading of the run holds it,
-// with the same bytes; otherwise nothing is taken and the link asks again. Where the
-// readings differ only in a user-mode upload being 160 or 199 bytes long, its first 160
-// bytes are taken (the shorter form is the longer one's first 160 bytes) and the central
-// view reads block 3 for the rest. An acknowledgement carries no data and is compared
-// byte for byte; it is taken as soon as it comes.
+// and every reading whose answers are all whole, as a healthy line gives them, holds it
+// with the same bytes; a run that reads only with an answer cut short gives nothing.
+// Otherwise nothing is taken and the link asks again. Where the readings differ only in
+// a user-mode upload being 160 or 199 bytes long, its first 160 bytes are taken (the
+// shorter form is the longer one's first 160 bytes) and the central view reads block 3
+// for the rest. An acknowledgement carries no data and is compared byte for byte; it is
+// taken as soon as it comes.
 //
 // What the unit and the host may do, and what the link then does:
 // - Healthy: the unit answers each request whole, possibly late, possibly twice when the
@@ -33,36 +35,34 @@ constexpr int AnswerPauseBoundMs = 40;
 //   its thread may stall and hide a silence (two runs then read as one). The link writes
 //   a request only while the line is silent, so the awaited answer, its copies, late
 //   copies of earlier answers and acknowledgements are all a run holds; every reading of
-//   it holds the awaited answer as the unit sent it, and it is taken at the first request
-//   or after one repetition. Two 160-byte uploads back to back read only as two of them
-//   (or the second as a longer one cut short); a 160-byte upload with 39 bytes of FF
-//   behind it, or a 199-byte one whose bytes from 160 on also read as answers, reads
-//   both ways, and the first 160 bytes are taken.
+//   it holds the awaited answer, every whole reading as the unit sent it, and it is taken
+//   at the first request or after one repetition. Two 160-byte uploads back to back read
+//   only as two of them (or the second as a longer one cut short); a 160-byte upload
+//   with 39 bytes of FF behind it, or a 199-byte one whose bytes from 160 on also read as
+//   whole answers, reads both ways, and the first 160 bytes are taken. A 199-byte upload
+//   whose bytes from 160 on read as an upload's head is whole in one reading only, and
+//   taken whole, alone or twice back to back.
 // - A line fault cuts an answer short: before a silence, a reading ends in it and holds
-//   no awaited answer, so nothing is taken. A user-mode upload cut at or past byte 160
-//   agrees with a whole 160-byte one in the same place but is never taken on its own: a
-//   199-byte upload cut at byte 189, whose bytes 160 on read as block 5, is refused as
-//   block 5, and taken as its first 160 bytes where an upload is awaited. When the next
-//   answer begins at once behind a cut one, the cut one mostly leaves no chain that
-//   tiles the run, and nothing is taken; but where the bytes that follow happen to read
-//   as the cut answer's rest and answers behind it (a copy whose last bytes read as the
-//   head of an answer cut short, a block cut after its head and another block behind
-//   it, FF behind a block cut just short of its end), the bytes cannot tell the fault
-//   from a unit whose data is what they read as, and what they read as is taken.
+//   no awaited answer, or no reading is whole, so nothing is taken. A 199-byte upload cut
+//   at byte 189, whose bytes 160 on read as block 5, is refused as block 5, and taken as
+//   its first 160 bytes where an upload is awaited. When the next answer begins at once
+//   behind a cut one, the cut one mostly leaves no whole chain over the run: what is left
+//   of the answer behind reads as cut short, or as nothing. Two things still read whole:
+//   bytes that fill the cut answer up to its size exactly (FF, stray bytes, another
+//   answer), which are byte for byte a whole answer of a unit with other data; and, more
+//   rarely, a cut answer's rest and the bytes behind it that happen to chain into whole
+//   answers. What they read as is taken.
 // - A pause inside an answer passes the silence bound: its head ends one run as a cut
-//   answer, and its tail begins the next, where it reads as no chain unless its payload
-//   reads as answers (then, as behind a cut, what it reads as can be taken).
+//   answer, and its tail begins the next, where it reads as no whole chain unless its
+//   payload reads as whole answers to the run's end (then, as behind a cut, what it
+//   reads as can be taken).
 // - Noise stands in front of an answer. Bytes that begin no answer are read as noise.
 //   Noise that reads 10 k or 35 82 begins an answer that is not the unit's; the run then
-//   mostly leaves no reading (the answer's last bytes are left over), but where the
-//   unit's bytes let it tile the run, that answer is taken. This is the one case where
-//   bytes the unit did not send as one answer can be handed over.
+//   mostly leaves no whole reading (the answer's last bytes are left over), but where the
+//   unit's bytes let it tile the run, that answer is taken.
 // - Stray bytes or FF follow an answer: FF is read as padding; other bytes that begin no
 //   answer leave no reading, and the link asks again.
-// Outside the healthy part the link may refuse and ask again; the give-up ends it. One
-// healthy case costs a second repetition: a 199-byte upload whose bytes 160 on read as
-// an upload's head (35 82 09 mode), answered twice back to back, reads also as a
-// 160-byte upload and another behind it, and that run is refused.
+// Outside the healthy part the link may refuse and ask again; the give-up ends it.
 class AnswerWalk
 {
 public:
@@ -71,8 +71,8 @@ public:
     // these bytes bring it; an answer that carries data waits for the silence.
     QByteArray read(const QByteArray &bytes, const QByteArray &expected);
     // The line has been silent for AnswerPauseBoundMs: the run is over. Returns the
-    // answer expected names when every reading of the run holds it with the same bytes;
-    // empty otherwise. The next run begins with the next byte.
+    // answer expected names when every reading of the run holds it and the whole readings
+    // agree on its bytes; empty otherwise. The next run begins with the next byte.
     QByteArray lineSilent(const QByteArray &expected);
     // Ends the run without taking anything, for a line just opened or closed.
     void reset();

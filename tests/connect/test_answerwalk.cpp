@@ -97,15 +97,24 @@ void TestAnswerWalk::runs_data()
     // Bytes 160 on read as a block 5 that ends too soon: only one reading.
     QTest::newRow("199-byte upload whose byte 160 reads 10 05")
         << marked(long199, 160, "1005") << userModeExpected << marked(long199, 160, "1005");
-    // Bytes 160 on read as an upload cut short: the first 160 bytes.
-    QTest::newRow("199-byte upload whose byte 160 reads 35 82 09")
-        << marked(long199, 160, "358209") << userModeExpected << marked(long199, 160, "358209").left(160);
+    // Bytes 160 on read as an upload cut short, so only the whole upload reads with every
+    // answer whole; twice, they would also read as a 160-byte upload, then one made of
+    // both copies, then one cut short.
+    const QByteArray headAt160 = marked(long199, 160, "35820903");
+    QTest::newRow("199-byte upload whose byte 160 reads 35 82 09") << headAt160 << userModeExpected << headAt160;
+    QTest::newRow("199-byte upload whose byte 160 reads 35 82 09, twice")
+        << headAt160 + headAt160 << userModeExpected << headAt160;
     QTest::newRow("acknowledgement, then block 1") << acknowledgement + b1 << blockExpected(1) << b1;
     QTest::newRow("acknowledgement") << acknowledgement << acknowledgement << acknowledgement;
 
     // Refused: the bytes leave another reading, or none.
     QTest::newRow("block 5 cut short") << b5.left(20) << blockExpected(5) << none;
     QTest::newRow("block 1 cut, its copy at once") << b1.left(60) + b1 << blockExpected(1) << none;
+    // The copy's last bytes, left over behind an upload made of the cut one and the copy,
+    // read only as an answer cut short.
+    const QByteArray headAtEnd = marked(short160, ShortUserModeUploadSize - 3, "358204");
+    QTest::newRow("160-byte upload cut after its head, its copy at once, ending in 35 82 04")
+        << headAtEnd.left(4) + headAtEnd << userModeExpected << none;
     QTest::newRow("rest of a paused late block 1 holding 10 02, block 2")
         << marked(b1, 80, "1002").mid(60) + b2 << blockExpected(2) << none;
     QTest::newRow("noise reading 10 05 in front of block 5") << hex("1005") + b5 << blockExpected(5) << none;
