@@ -96,7 +96,7 @@ bool LinkProbe::openSerial(const QString &path)
     setCh341Port(path);
     const int before = reportLog.size();
     start(1);
-    return waitForReports(before + 1) && reportLog.last().code == 2;
+    return waitForOpening(before, 2, -2);
 }
 
 bool LinkProbe::openNetwork(quint16 port)
@@ -104,7 +104,27 @@ bool LinkProbe::openNetwork(quint16 port)
     useLoopback(port);
     const int before = reportLog.size();
     start(2);
-    return waitForReports(before + 1) && reportLog.last().code == 1;
+    return waitForOpening(before, 1, -3);
+}
+
+bool LinkProbe::waitForOpening(int before, int opened, int failed)
+{
+    int code = 0;
+    // On a timeout, code stays 0 and says so below.
+    (void)QTest::qWaitFor([&] {
+        for (int i = before; i < reportLog.size() && code == 0; ++i) {
+            if (reportLog.at(i).code == opened || reportLog.at(i).code == failed)
+                code = reportLog.at(i).code;
+        }
+        return code != 0;
+    }, 15000);
+    if (code != opened) {
+        QList<int> came;
+        for (int i = before; i < reportLog.size(); ++i)
+            came.append(reportLog.at(i).code);
+        qWarning() << "the opening was not reported as" << opened << "; reports since it began:" << came;
+    }
+    return code == opened;
 }
 
 void LinkProbe::watchPort()

@@ -66,9 +66,11 @@ public:
     // Waits until the link thread has handled everything sent to it so far.
     static void sync();
 
-    // Opens the serial link on this path and waits for the report; true when it reported 2.
+    // Opens the serial link on this path and waits for the opening's report (2 or -2);
+    // true when it reported 2.
     bool openSerial(const QString &path);
-    // Opens the network link to 127.0.0.1:port and waits for the report; true when it reported 1.
+    // Opens the network link to 127.0.0.1:port and waits for the opening's report (1 or
+    // -3); true when it reported 1.
     bool openNetwork(quint16 port);
 
     // Waits until n status reports arrived; false on timeout.
@@ -142,6 +144,10 @@ private slots:
 
 private:
     void watchPort();
+    // Waits for the first report since before that is opened or failed, past any other
+    // a port closed in an earlier case may still bring; tells what came when it is not
+    // opened.
+    bool waitForOpening(int before, int opened, int failed);
     void watchGreetings(QIODevice *device, const char (&answer)[2]);
     void greetingOpeningReported();
     void recordEvent(LinkEvent::Kind kind, qint64 written = 0);
