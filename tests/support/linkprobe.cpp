@@ -25,6 +25,13 @@ LinkProbe::LinkProbe()
     connect(l, SIGNAL(CommunicationCheckout(int)), this, SLOT(CommunicationCheckout(int)));
     connect(l, SIGNAL(ReadyRead(QByteArray)), this, SLOT(CommunicationData(QByteArray)));
     connect(l, &CommunicationThread::ReadyRead, this, [this] {
+        // The port reports a write when it is next flushed or can take more, which can be
+        // after the link has read an answer that came meanwhile: have it report every
+        // write it has made before the answer is handed over, so the events keep the
+        // order in which the link wrote and answered. Nothing is left in its buffer to
+        // write unless the link left it there.
+        if (QSerialPort *port = link()->port(); port && port->isOpen())
+            port->flush();
         recordEvent(LinkEvent::Answered);
         ++emittedCount;
     }, Qt::DirectConnection);
