@@ -374,6 +374,15 @@ struct Stats
 
 Stats stats;
 
+// Counts one for each class in classes.
+void countClasses(quint64 (&counts)[ClassCount], int classes)
+{
+    for (int c = 0; c < ClassCount; ++c) {
+        if (classes & (1 << c))
+            ++counts[c];
+    }
+}
+
 void printStats()
 {
     stats.print();
@@ -598,10 +607,7 @@ void Play::appendLoose(QByteArray &bytes, QVector<Tag> &tags, const QByteArray &
 void Play::hear(int request, Time at)
 {
     const int classes = classesAllowed & in.byte() & in.byte();
-    for (int c = 0; c < ClassCount; ++c) {
-        if (classes & (1 << c))
-            ++stats.classStreams[c];
-    }
+    countClasses(stats.classStreams, classes);
     const Time ready = at + unit.latency + in.below(int(jitterMost) + 1);
     const QByteArray &answer = unit.answer[request];
     QByteArray bytes;
@@ -799,18 +805,12 @@ void Play::checkSilence()
     ++stats.runsJudged;
     if (!(classes & FaultClasses))
         ++stats.cleanRuns;
-    for (int c = 0; c < ClassCount; ++c) {
-        if (classes & (1 << c))
-            ++stats.classRuns[c];
-    }
+    countClasses(stats.classRuns, classes);
     if (answer.isEmpty()) {
         ++stats.refusals;
         if (!(classes & FaultClasses))
             ++stats.cleanRefusals;
-        for (int c = 0; c < ClassCount; ++c) {
-            if (classes & (1 << c))
-                ++stats.classRefusals[c];
-        }
+        countClasses(stats.classRefusals, classes);
         runTags.clear();
         return;
     }
@@ -839,9 +839,7 @@ void Play::acceptAnswer(const QByteArray &answer, bool atSilence)
         } else if (filledCut(answer)) {
             ++stats.filledCuts;
         } else {
-            for (int c = 0; c < ClassCount; ++c)
-                if (classes & (1 << c))
-                    ++stats.wrongTakesWith[c];
+            countClasses(stats.wrongTakesWith, classes);
             flag("a wrong answer taken", answer);
         }
     } else if (!heldWhole(answer)) {
@@ -854,10 +852,7 @@ void Play::acceptAnswer(const QByteArray &answer, bool atSilence)
     ++(atSilence ? stats.takesAtSilence : stats.takesAtRead);
     trace(now, "request %d taken %s after %d copies: %d bytes", request, atSilence ? "at silence" : "at read", copies,
           int(answer.size()));
-    for (int c = 0; c < ClassCount; ++c) {
-        if (classes & (1 << c))
-            ++stats.classTakes[c];
-    }
+    countClasses(stats.classTakes, classes);
     // A copy has left, or nothing would be awaited.
     quint64 *takenAt = healthy ? stats.takenAtCopy : stats.faultyTakenAtCopy;
     ++takenAt[std::min(copies, 4) - 1];

@@ -30,22 +30,17 @@ public:
         : run(run)
         , size(run.size())
         , ahead(size + 1)
-        , finishes(size + 1)
         , wholeFinishes(size + 1)
     {
-        for (int at = size; at >= 0; --at) {
-            for (int noise = 0; noise < noiseStates; ++noise) {
-                finishes[at][noise] = canFinish(at, noise, finishes, true);
-                wholeFinishes[at][noise] = canFinish(at, noise, wholeFinishes, false);
-            }
-        }
+        for (int at = size; at >= 0; --at)
+            for (int noise = 0; noise < noiseStates; ++noise)
+                wholeFinishes[at][noise] = canFinishWhole(at, noise);
         ahead[0][0] = true;
         for (int at = 0; at < size; ++at)
             for (int noise = 0; noise < noiseStates; ++noise)
                 if (ahead[at][noise])
                     stepFrom(at, noise, [&](int to, int toNoise, const Span *) { ahead[to][toNoise] = true; });
     }
-
 
     // The answers that stand in some reading with every answer whole.
     QVector<Span> wholeAnswers() const
@@ -143,23 +138,19 @@ private:
         }
     }
 
-    // Whether a reading goes on from (at, noise) to the end, given whether the positions
-    // behind can; a cut answer may end it where cuts are read.
-    bool canFinish(int at, int noise, const QVector<std::array<bool, noiseStates>> &behind, bool cuts) const
+    // Whether a reading with every answer whole goes on from (at, noise) to the end.
+    bool canFinishWhole(int at, int noise) const
     {
         if (at == size)
             return noise == 0;
-        if (cuts && cutAt(at).cut)
-            return true;
         bool can = false;
-        stepFrom(at, noise, [&](int to, int toNoise, const Span *) { can = can || behind[to][toNoise]; });
+        stepFrom(at, noise, [&](int to, int toNoise, const Span *) { can = can || wholeFinishes[to][toNoise]; });
         return can;
     }
 
     const QByteArray &run;
     const int size;
     QVector<std::array<bool, noiseStates>> ahead;
-    QVector<std::array<bool, noiseStates>> finishes;
     QVector<std::array<bool, noiseStates>> wholeFinishes;
 };
 
@@ -224,17 +215,12 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     // The answer is read where every answer of the run is whole, as a healthy line gives
     // them. A run that reads only with an answer cut short holds a line fault, and behind
     // the cut, what reads as the rest of an answer may be another's: nothing is taken.
-    QVector<QByteArray> held;
-    for (const Span &span : readings.wholeAnswers()) {
-        const QByteArray answer = bytes.mid(span.at, span.size);
-        if (awaited(answer))
-            held.append(answer);
-    }
-    if (held.isEmpty())
-        return {};
     QByteArray taken;
     bool shortForm = false;
-    for (const QByteArray &answer : qAsConst(held)) {
+    for (const Span &span : readings.wholeAnswers()) {
+        const QByteArray answer = bytes.mid(span.at, span.size);
+        if (!awaited(answer))
+            continue;
         if (taken.isNull()) {
             taken = answer;
             continue;

@@ -101,21 +101,19 @@ void LinkProbe::sync()
 bool LinkProbe::openSerial(const QString &path)
 {
     setCh341Port(path);
-    const int before = reportLog.size();
-    start(1);
-    return waitForOpening(before, 2, -2);
+    return open(1, 2, -2);
 }
 
 bool LinkProbe::openNetwork(quint16 port)
 {
     useLoopback(port);
-    const int before = reportLog.size();
-    start(2);
-    return waitForOpening(before, 1, -3);
+    return open(2, 1, -3);
 }
 
-bool LinkProbe::waitForOpening(int before, int opened, int failed)
+bool LinkProbe::open(int request, int opened, int failed)
 {
+    const int before = reportLog.size();
+    start(request);
     int code = 0;
     // On a timeout, code stays 0 and says so below.
     (void)QTest::qWaitFor([&] {

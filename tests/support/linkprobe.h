@@ -144,10 +144,10 @@ private slots:
 
 private:
     void watchPort();
-    // Waits for the first report since before that is opened or failed, past any other
-    // a port closed in an earlier case may still bring; tells what came when it is not
-    // opened.
-    bool waitForOpening(int before, int opened, int failed);
+    // Asks the link to open (a LinkRequest) and waits for the first report since then
+    // that is opened or failed, past any other a port closed in an earlier case may
+    // still bring; true when opened, and tells what came when not.
+    bool open(int request, int opened, int failed);
     void watchGreetings(QIODevice *device, const char (&answer)[2]);
     void greetingOpeningReported();
     void recordEvent(LinkEvent::Kind kind, qint64 written = 0);
