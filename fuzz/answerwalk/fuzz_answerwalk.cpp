@@ -34,12 +34,11 @@
 //
 // Faults, each picked per answer from the classes the input allows, alone or mixed (the
 // numbers are the classes' bits):
-// - cut (1): the answer stops short, and a whole copy of it or another of the unit's
-//   answers begins at once, or nothing follows;
+// - cut (1): the answer stops short, and the unit's next answer (to a copy of the same
+//   request: it answers in order) begins at once, or nothing follows;
 // - pause (2): the line stays quiet 41-200 ms inside the answer, often at byte 160;
 // - behind (4): FF (often the 39 that would make a 160-byte upload a 199-byte one), stray
-//   bytes that begin no answer, or a whole copy of it or of another answer, right behind
-//   the answer;
+//   bytes that begin no answer, or a whole copy of it, right behind the answer;
 // - start noise (8): bytes that can begin an answer (10 k, 35 82) right in front of it.
 // Noise (16) that cannot begin an answer (up to three bytes, or FF) in front of an answer
 // is part of the healthy line, as are jitter, any read boundaries and a late host.
@@ -50,7 +49,8 @@
 //   from a 199-byte unit, the 160-byte answer from a 160-byte one). Two exceptions are
 //   counted and not failed: start noise, where bytes the unit did not send as one answer
 //   can be handed over; and a cut answer that what followed it on the line filled up to
-//   its size exactly, with no answer running on past it, which is byte for byte a whole
+//   its size exactly, ending with loose bytes, an answer's end or the run itself (an
+//   answer paused there goes on after the silence), which is byte for byte a whole
 //   answer of a unit with other data. Any other wrong take aborts;
 // - on a healthy line the bytes taken are where the unit sent them as that answer, not
 //   pieced together from others or read in a payload; with faults, right bytes pieced
@@ -62,7 +62,7 @@
 // healthy line). VORLUNE_FUZZ_STATS prints counters at exit: how often each class came,
 // was taken from and was refused, and how often each exception happened.
 // VORLUNE_FUZZ_TRACE prints every step of a schedule, for reading one input.
-// VORLUNE_FUZZ_COUNT counts what would abort instead, and goes on: with
+// VORLUNE_FUZZ_COUNT counts and prints what would abort instead, and goes on: with
 // VORLUNE_FUZZ_STATS, how often a rule errs over a set of inputs.
 #include "connect/answerwalk.h"
 #include "data/alldata.h"
@@ -464,6 +464,7 @@ private:
     bool filledCut(const QByteArray &taken) const;
     QByteArray describeRun() const;
     [[noreturn]] void fail(const char *what, const QByteArray &taken) const;
+    void describe(const char *what, const QByteArray &taken) const;
     // Fails, or with VORLUNE_FUZZ_COUNT counts what would have failed and goes on.
     void flag(const char *what, const QByteArray &taken) const;
 
@@ -628,12 +629,7 @@ void Play::hear(int request, Time at)
         switch (in.below(4)) {
         case 0: // nothing follows: the line falls silent
             break;
-        case 1: { // another of the unit's answers begins at once
-            const int other = Block1 + in.below(RequestEnd - 1);
-            appendAnswer(bytes, tags, other, unit.answer[other], classes);
-            break;
-        }
-        default: // a copy of it begins at once
+        default: // the unit's next answer, to a copy of the request, begins at once
             appendAnswer(bytes, tags, request, answer, classes);
             break;
         }
@@ -653,14 +649,9 @@ void Play::hear(int request, Time at)
         case 2:
             appendLoose(bytes, tags, noAnswerBytes(1 + in.below(8)), classes);
             break;
-        case 3:
+        default: // a copy of it: the unit answers a queued repetition at once
             appendAnswer(bytes, tags, request, answer, classes);
             break;
-        default: {
-            const int other = Block1 + in.below(RequestEnd - 1);
-            appendAnswer(bytes, tags, other, unit.answer[other], classes);
-            break;
-        }
         }
     }
     int pauseAt = -1;
@@ -899,8 +890,8 @@ bool Play::heldWhole(const QByteArray &taken) const
 
 // Whether the bytes taken are, where they stand in the run, an answer the line cut short
 // and what followed it up to the answer's size, and no answer the unit sent runs on past
-// them: bytes exactly as a unit with other data sends its whole answer, which nothing
-// read from the line can tell apart.
+// them within the run: bytes exactly as a unit with other data sends its whole answer,
+// which nothing read from the line can tell apart.
 bool Play::filledCut(const QByteArray &taken) const
 {
     const QByteArray run = line.mid(readUpTo - runTags.size(), runTags.size());
@@ -911,8 +902,11 @@ bool Play::filledCut(const QByteArray &taken) const
         const Sent &cut = sent.at(first.sent);
         if (cut.bytes.size() >= taken.size() || cut.bytes.size() >= unit.answer[cut.request].size())
             continue;
+        // What fills it ends at loose bytes, at the end of an answer, or at the run's end:
+        // an answer paused there goes on only after the silence.
         const Tag &last = runTags.at(i + taken.size() - 1);
-        if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1)
+        if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1
+            || i + taken.size() == runTags.size())
             return true;
     }
     return false;
@@ -947,10 +941,17 @@ void Play::flag(const char *what, const QByteArray &taken) const
 {
     if (!countingWrongTakes)
         fail(what, taken);
+    describe(what, taken);
     ++stats.flagged[what];
 }
 
 void Play::fail(const char *what, const QByteArray &taken) const
+{
+    describe(what, taken);
+    std::abort();
+}
+
+void Play::describe(const char *what, const QByteArray &taken) const
 {
     const int request = queue.isEmpty() ? -1 : queue.first();
     std::fprintf(stderr, "answer walk: %s\n", what);
@@ -964,7 +965,6 @@ void Play::fail(const char *what, const QByteArray &taken) const
     }
     std::fprintf(stderr, "  run (%d bytes): %s\n%s", int(runTags.size()),
                  hexOf(line.mid(readUpTo - runTags.size(), runTags.size())).constData(), describeRun().constData());
-    std::abort();
 }
 
 void Play::play()

@@ -12,6 +12,15 @@ constexpr char padding = char(0xFF);
 // Bytes that begin no answer in one gap between answers; FF is not counted.
 constexpr int noiseRoom = 3;
 constexpr int noiseStates = noiseRoom + 1;
+// Whether a reading has met the awaited answer yet: other answers stand only in front of
+// the first.
+constexpr int phases = 2;
+constexpr int states = noiseStates * phases;
+
+int stateOf(int noise, int phase)
+{
+    return phase * noiseStates + noise;
+}
 
 // An answer that stands in some reading of a run.
 struct Span
@@ -20,66 +29,100 @@ struct Span
     int size;
 };
 
-// Every reading of a run, as a graph over (position, noise bytes in the current gap):
-// each step goes forward by an FF, a noise byte, a whole answer, or to the end by a cut
-// answer. A reading is a path from (0, 0) to the end.
+// Whether an answer, or one cut short, is the one awaited.
+enum class Answers { Awaited, Other };
+
+// The answers that may begin at some byte of a run: two for a user-mode upload (its two
+// forms), one for the others, none where no answer begins.
+struct Steps
+{
+    int count = 0;
+    std::array<int, 2> length {};
+    std::array<Answers, 2> answers {};
+};
+
+// Every reading of a run, as a graph over (position, noise bytes in the current gap,
+// phase): each step goes forward by an FF, a noise byte, a whole answer, or to the end by
+// a cut answer. A reading is a path from the start to the end. The unit answers in order,
+// and the link writes nothing more until it takes the awaited answer: late copies of
+// earlier answers stand in front of the first awaited answer, and behind it only its own
+// copies.
 class Readings
 {
 public:
-    explicit Readings(const QByteArray &run)
+    Readings(const QByteArray &run, const QByteArray &awaited)
         : run(run)
         , size(run.size())
+        , awaited(awaited)
+        , steps(size)
         , ahead(size + 1)
+        , finishes(size + 1)
         , wholeFinishes(size + 1)
     {
-        for (int at = size; at >= 0; --at)
-            for (int noise = 0; noise < noiseStates; ++noise)
-                wholeFinishes[at][noise] = canFinishWhole(at, noise);
-        ahead[0][0] = true;
         for (int at = 0; at < size; ++at)
-            for (int noise = 0; noise < noiseStates; ++noise)
-                if (ahead[at][noise])
-                    stepFrom(at, noise, [&](int to, int toNoise, const Span *) { ahead[to][toNoise] = true; });
+            steps[at] = stepsAt(at);
+        for (int at = size; at >= 0; --at) {
+            for (int state = 0; state < states; ++state) {
+                finishes[at][state] = canFinish(at, state, finishes, true);
+                wholeFinishes[at][state] = canFinish(at, state, wholeFinishes, false);
+            }
+        }
+        ahead[0][stateOf(0, 0)] = true;
+        for (int at = 0; at < size; ++at)
+            for (int state = 0; state < states; ++state)
+                if (ahead[at][state])
+                    stepFrom(at, state, [&](int to, int toState, const Span *) { ahead[to][toState] = true; });
     }
 
-    // The answers that stand in some reading with every answer whole.
+    // The awaited answers that stand in some reading with every answer whole.
     QVector<Span> wholeAnswers() const
     {
         QVector<Span> found;
         for (int at = 0; at < size; ++at) {
-            const bool reached = std::any_of(ahead[at].begin(), ahead[at].end(), [](bool b) { return b; });
-            if (!reached)
+            if (!reached(at))
                 continue;
-            for (int length : lengthsAt(at))
-                if (at + length <= size && wholeFinishes[at + length][0])
-                    found.append({ at, length });
+            const Steps &here = steps[at];
+            for (int i = 0; i < here.count; ++i)
+                if (here.answers[i] == Answers::Awaited && wholeFinishes[at + here.length[i]][stateOf(0, 1)])
+                    found.append({ at, here.length[i] });
         }
         return found;
     }
 
-    // Whether some reading holds none of the answers that awaited accepts.
-    template<typename Accept>
-    bool someWithout(Accept awaited) const
+    // Whether some reading, whole or ending in a cut answer, holds the awaited user-mode
+    // upload in its shorter form with these bytes.
+    bool holdsShortForm(const QByteArray &shortForm) const
     {
-        QVector<std::array<bool, noiseStates>> reached(size + 1);
-        reached[0][0] = true;
-        for (int at = 0; at <= size; ++at) {
-            for (int noise = 0; noise < noiseStates; ++noise) {
-                if (!reached[at][noise])
-                    continue;
-                if (at == size) {
-                    if (noise == 0)
-                        return true;
-                    continue;
-                }
-                const Cut cut = cutAt(at);
-                if (cut.cut && !(cut.holds > 0 && awaited(run.mid(at, cut.holds))))
+        for (int at = 0; at + shortForm.size() <= size; ++at) {
+            if (!reached(at) || bytesAt(at, shortForm.size()) != shortForm)
+                continue;
+            const Steps &here = steps[at];
+            for (int i = 0; i < here.count; ++i)
+                if (here.length[i] == shortForm.size() && here.answers[i] == Answers::Awaited
+                    && finishes[at + here.length[i]][stateOf(0, 1)])
                     return true;
-                stepFrom(at, noise, [&](int to, int toNoise, const Span *answer) {
-                    if (!answer || !awaited(run.mid(answer->at, answer->size)))
-                        reached[to][toNoise] = true;
-                });
-            }
+            const Cut cut = cutAt(at);
+            if (cut.cut && cut.answers == Answers::Awaited && cut.holdsWhole)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether some reading holds no awaited answer: it ends before meeting one, or in a cut
+    // answer that holds none whole.
+    bool someWithout() const
+    {
+        if (ahead[size][stateOf(0, 0)])
+            return true;
+        for (int at = 0; at < size; ++at) {
+            bool reached = false;
+            for (int noise = 0; noise < noiseStates; ++noise)
+                reached = reached || ahead[at][stateOf(noise, 0)];
+            if (!reached)
+                continue;
+            const Cut cut = cutAt(at);
+            if (cut.cut && (cut.answers == Answers::Other || !cut.holdsWhole))
+                return true;
         }
         return false;
     }
@@ -87,71 +130,99 @@ public:
 private:
     AnswerHead headAt(int at) const { return answerHead(run.constData() + at, size - at); }
 
-    QVector<int> lengthsAt(int at) const
+    // Whether some reading comes to a boundary at this byte.
+    bool reached(int at) const { return std::any_of(ahead[at].begin(), ahead[at].end(), [](bool b) { return b; }); }
+
+    // Bytes of the run from at on, not copied.
+    QByteArray bytesAt(int at, int count) const { return QByteArray::fromRawData(run.constData() + at, count); }
+
+    Steps stepsAt(int at) const
     {
+        Steps found;
         const AnswerHead head = headAt(at);
         if (head.kind == AnswerKind::Untold || head.kind == AnswerKind::NoAnswer)
-            return {};
-        if (head.shortSize != head.size)
-            return { head.shortSize, head.size };
-        return { head.size };
+            return found;
+        for (int length : { head.shortSize, head.size }) {
+            if (at + length > size || (found.count > 0 && found.length[0] == length))
+                continue;
+            found.length[found.count] = length;
+            found.answers[found.count] = answersExpected(awaited, bytesAt(at, length)) ? Answers::Awaited
+                                                                                       : Answers::Other;
+            ++found.count;
+        }
+        return found;
     }
 
-    // Whether the bytes from at to the end are an answer cut short. A user-mode upload
-    // cut at or past the shorter form's size still holds that form whole: its first bytes.
+    // Whether the bytes from at to the end are an answer cut short, and whether the awaited
+    // one. A user-mode upload cut at or past the shorter form's size still holds that form
+    // whole.
     struct Cut
     {
         bool cut;
-        int holds;
+        Answers answers;
+        bool holdsWhole;
     };
     Cut cutAt(int at) const
     {
         const AnswerHead head = headAt(at);
-        if (head.kind == AnswerKind::Untold)
-            return { true, 0 };
         const int left = size - at;
-        if (head.kind == AnswerKind::NoAnswer || left >= head.size)
-            return { false, 0 };
-        return { true, left >= head.shortSize ? head.shortSize : 0 };
+        if (head.kind == AnswerKind::NoAnswer || (head.kind != AnswerKind::Untold && left >= head.size))
+            return { false, Answers::Other, false };
+        if (!beginsExpected(awaited, bytesAt(at, left)))
+            return { true, Answers::Other, false };
+        return { true, Answers::Awaited, head.kind != AnswerKind::Untold && left >= head.shortSize };
     }
 
-    // Calls next(to, toNoise, answer) for every step from (at, noise) that stays inside
+    // Calls next(to, toState, answer) for every step from (at, state) that stays inside
     // the run; answer is null for an FF or a noise byte.
     template<typename Next>
-    void stepFrom(int at, int noise, Next next) const
+    void stepFrom(int at, int state, Next next) const
     {
+        const int noise = state % noiseStates;
+        const int phase = state / noiseStates;
         if (run.at(at) == padding) {
-            next(at + 1, noise, nullptr);
+            next(at + 1, state, nullptr);
             return;
         }
-        const AnswerHead head = headAt(at);
-        if (head.kind == AnswerKind::NoAnswer) {
+        if (headAt(at).kind == AnswerKind::NoAnswer) {
             if (noise < noiseRoom)
-                next(at + 1, noise + 1, nullptr);
+                next(at + 1, stateOf(noise + 1, phase), nullptr);
             return;
         }
-        for (int length : lengthsAt(at)) {
-            if (at + length <= size) {
-                const Span answer { at, length };
-                next(at + length, 0, &answer);
-            }
+        const Steps &here = steps[at];
+        for (int i = 0; i < here.count; ++i) {
+            if (here.answers[i] == Answers::Other && phase == 1)
+                continue;
+            const Span answer { at, here.length[i] };
+            next(at + answer.size, stateOf(0, here.answers[i] == Answers::Awaited ? 1 : phase), &answer);
         }
     }
 
-    // Whether a reading with every answer whole goes on from (at, noise) to the end.
-    bool canFinishWhole(int at, int noise) const
+    // Whether a reading goes on from (at, state) to the end, given the same for every byte
+    // behind at in table; with cuts, its last answer may be cut short.
+    using Table = QVector<std::array<bool, states>>;
+    bool canFinish(int at, int state, const Table &table, bool cuts) const
     {
         if (at == size)
-            return noise == 0;
+            return state % noiseStates == 0;
+        if (cuts) {
+            const Cut cut = cutAt(at);
+            if (cut.cut && (cut.answers == Answers::Awaited || state / noiseStates == 0))
+                return true;
+        }
         bool can = false;
-        stepFrom(at, noise, [&](int to, int toNoise, const Span *) { can = can || wholeFinishes[to][toNoise]; });
+        stepFrom(at, state, [&](int to, int toState, const Span *) { can = can || table[to][toState]; });
         return can;
     }
 
     const QByteArray &run;
     const int size;
-    QVector<std::array<bool, noiseStates>> ahead;
-    QVector<std::array<bool, noiseStates>> wholeFinishes;
+    const QByteArray awaited;
+    QVector<Steps> steps;
+    Table ahead;
+    // Whether a reading, or one with every answer whole, goes on from there to the end.
+    Table finishes;
+    Table wholeFinishes;
 };
 
 bool isAcknowledgementAwaited(const QByteArray &expected)
@@ -208,9 +279,8 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     reset();
     if (bytes.isEmpty())
         return {};
-    const Readings readings(bytes);
-    const auto awaited = [&](const QByteArray &answer) { return answersExpected(expected, answer); };
-    if (readings.someWithout(awaited))
+    const Readings readings(bytes, expected);
+    if (readings.someWithout())
         return {};
     // The answer is read where every answer of the run is whole, as a healthy line gives
     // them. A run that reads only with an answer cut short holds a line fault, and behind
@@ -219,8 +289,6 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     bool shortForm = false;
     for (const Span &span : readings.wholeAnswers()) {
         const QByteArray answer = bytes.mid(span.at, span.size);
-        if (!awaited(answer))
-            continue;
         if (taken.isNull()) {
             taken = answer;
             continue;
@@ -234,5 +302,11 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
             return {};
         shortForm = true;
     }
-    return shortForm ? taken.left(answerHead(taken).shortSize) : taken;
+    // A reading that ends in an answer cut short may still hold a user-mode upload whole in
+    // its shorter form: where whole readings hold the longer one, the readings differ only
+    // in its length.
+    const AnswerHead head = answerHead(taken);
+    if (!shortForm && head.kind == AnswerKind::UserModeUpload && taken.size() == head.size)
+        shortForm = readings.holdsShortForm(taken.left(head.shortSize));
+    return shortForm ? taken.left(head.shortSize) : taken;
 }

@@ -18,7 +18,10 @@ constexpr int AnswerPauseBoundMs = 40;
 // - FF bytes, and up to three bytes that begin no answer, may stand before and between
 //   answers; FF may follow the last one;
 // - the last answer alone may be cut short (a line fault, after which the line fell
-//   silent).
+//   silent);
+// - behind the first awaited answer stand only copies of it: the unit answers in order,
+//   and the link writes nothing more until it has taken the awaited answer, so late
+//   answers to earlier frames come in front of it.
 // The answer awaited is taken at the run's end when every reading of the run holds it,
 // and every reading whose answers are all whole, as a healthy line gives them, holds it
 // with the same bytes; a run that reads only with an answer cut short gives nothing.
@@ -33,35 +36,34 @@ constexpr int AnswerPauseBoundMs = 40;
 //   link repeated its request, a second answer right behind the first; FF or a few bytes
 //   of noise may stand between answers; a read may end anywhere, the host may read late,
 //   its thread may stall and hide a silence (two runs then read as one). The link writes
-//   a request only while the line is silent, so the awaited answer, its copies, late
-//   copies of earlier answers and acknowledgements are all a run holds; every reading of
+//   a request only while the line is silent, so late copies of earlier answers, the
+//   awaited answer and its copies are all a run holds, in that order; every reading of
 //   it holds the awaited answer, every whole reading as the unit sent it, and it is taken
 //   at the first request or after one repetition. Two 160-byte uploads back to back read
 //   only as two of them (or the second as a longer one cut short); a 160-byte upload
-//   with 39 bytes of FF behind it, or a 199-byte one whose bytes from 160 on also read as
-//   whole answers, reads both ways, and the first 160 bytes are taken. A 199-byte upload
-//   whose bytes from 160 on read as an upload's head is whole in one reading only, and
-//   taken whole, alone or twice back to back.
+//   with 39 bytes of FF behind it, or a 199-byte one whose last 39 bytes are FF, reads
+//   both ways, and the first 160 bytes are taken. A 199-byte upload whose bytes from 160
+//   on read as an answer's head is whole in one reading only, and taken whole, alone or
+//   twice back to back.
 // - A line fault cuts an answer short: before a silence, a reading ends in it and holds
 //   no awaited answer, or no reading is whole, so nothing is taken. A 199-byte upload cut
-//   at byte 189, whose bytes 160 on read as block 5, is refused as block 5, and taken as
-//   its first 160 bytes where an upload is awaited. When the next answer begins at once
-//   behind a cut one, the cut one mostly leaves no whole chain over the run: what is left
-//   of the answer behind reads as cut short, or as nothing. Two things still read whole:
-//   bytes that fill the cut answer up to its size exactly (FF, stray bytes, another
-//   answer), which are byte for byte a whole answer of a unit with other data; and, more
-//   rarely, a cut answer's rest and the bytes behind it that happen to chain into whole
-//   answers. What they read as is taken.
+//   at byte 189, whose bytes 160 on read as block 5, is refused as block 5, and as the
+//   upload too: behind the upload only its copies may stand. When the next answer begins
+//   at once behind a cut one, what is left of it must read as copies of the awaited
+//   answer to the run's end, which it mostly does not. One thing still reads whole:
+//   bytes that fill the cut answer up to its size exactly and end the run there (FF,
+//   stray bytes, a copy, or the head of a copy that pauses past the silence bound). Byte
+//   for byte, that is the whole answer of a unit with other data, and it is taken.
 // - A pause inside an answer passes the silence bound: its head ends one run as a cut
 //   answer, and its tail begins the next, where it reads as no whole chain unless its
-//   payload reads as whole answers to the run's end (then, as behind a cut, what it
-//   reads as can be taken).
+//   payload reads as answers in front of the awaited one.
 // - Noise stands in front of an answer. Bytes that begin no answer are read as noise.
 //   Noise that reads 10 k or 35 82 begins an answer that is not the unit's; the run then
 //   mostly leaves no whole reading (the answer's last bytes are left over), but where the
 //   unit's bytes let it tile the run, that answer is taken.
 // - Stray bytes or FF follow an answer: FF is read as padding; other bytes that begin no
-//   answer leave no reading, and the link asks again.
+//   answer leave no reading, nor does another answer behind the awaited one, and the link
+//   asks again.
 // Outside the healthy part the link may refuse and ask again; the give-up ends it.
 class AnswerWalk
 {

@@ -4,6 +4,8 @@
 #include "frames.h"
 #include "uploadlayouts.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int effectModeAnswerSize = EffectModeAnswerHeaderSize + EffectParamCount;
 
@@ -71,4 +73,12 @@ bool answersExpected(const QByteArray &expected, const QByteArray &answer)
         return (answer.size() == answerIs.size || answer.size() == answerIs.shortSize)
             && answer.startsWith(expected);
     return answer.size() == answerIs.size && answer.startsWith(expected);
+}
+
+bool beginsExpected(const QByteArray &expected, const QByteArray &start)
+{
+    // What the expected bytes name of an answer: a block's first two, all of the others.
+    const int named = answerHead(expected).kind == AnswerKind::UploadBlock ? 2 : int(expected.size());
+    const int compared = std::min(named, int(start.size()));
+    return std::equal(start.begin(), start.begin() + compared, expected.begin());
 }

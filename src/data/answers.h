@@ -46,3 +46,6 @@ bool carriesData(AnswerKind kind);
 // compared), a user-mode upload in either form by its first four bytes, any other answer
 // by the expected bytes it begins with. An empty expected accepts any answer.
 bool answersExpected(const QByteArray &expected, const QByteArray &answer);
+// Whether start, fewer bytes than a whole answer, can be the beginning of one that
+// answersExpected accepts.
+bool beginsExpected(const QByteArray &expected, const QByteArray &start);

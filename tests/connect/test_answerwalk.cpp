@@ -97,13 +97,18 @@ void TestAnswerWalk::runs_data()
     // Bytes 160 on read as a block 5 that ends too soon: only one reading.
     QTest::newRow("199-byte upload whose byte 160 reads 10 05")
         << marked(long199, 160, "1005") << userModeExpected << marked(long199, 160, "1005");
-    // Bytes 160 on read as an upload cut short, so only the whole upload reads with every
-    // answer whole; twice, they would also read as a 160-byte upload, then one made of
-    // both copies, then one cut short.
+    // Bytes 160 on read as an upload cut short: the readings differ only in the upload's
+    // length. Twice, they would also read as a 160-byte upload, then one made of both
+    // copies, then one cut short; whole, they read only as the two uploads.
     const QByteArray headAt160 = marked(long199, 160, "35820903");
-    QTest::newRow("199-byte upload whose byte 160 reads 35 82 09") << headAt160 << userModeExpected << headAt160;
+    QTest::newRow("199-byte upload whose byte 160 reads 35 82 09")
+        << headAt160 << userModeExpected << headAt160.left(160);
     QTest::newRow("199-byte upload whose byte 160 reads 35 82 09, twice")
-        << headAt160 + headAt160 << userModeExpected << headAt160;
+        << headAt160 + headAt160 << userModeExpected << headAt160.left(160);
+    // The copy's head behind a 160-byte upload, the line paused or cut there: as long as a
+    // 199-byte upload, but the readings differ only in the upload's length.
+    QTest::newRow("160-byte upload, 39 bytes of its copy")
+        << short160 + short160.left(39) << userModeExpected << short160;
     QTest::newRow("acknowledgement, then block 1") << acknowledgement + b1 << blockExpected(1) << b1;
     QTest::newRow("acknowledgement") << acknowledgement << acknowledgement << acknowledgement;
 
@@ -126,14 +131,24 @@ void TestAnswerWalk::runs_data()
     const QByteArray cut189to5 = marked(long199, 160, "1005").left(189);
     QTest::newRow("199-byte upload cut at byte 189, 10 05 at 160, awaiting block 5")
         << cut189to5 << blockExpected(5) << none;
+    // Its first 160 bytes are whole, but only with a block behind them, which no unit
+    // answering in order sends.
     QTest::newRow("199-byte upload cut at byte 189, 10 05 at 160, awaiting the upload")
-        << cut189to5 << userModeExpected << cut189to5.left(160);
+        << cut189to5 << userModeExpected << none;
     const QByteArray cut189toEffect = marked(long199, 160, "3582041B").left(189);
     QTest::newRow("199-byte upload cut at byte 189, 35 82 04 1B at 160, awaiting the effect")
         << cut189toEffect << effectExpected << none;
     QTest::newRow("late 160-byte upload and block 5 back to back")
         << short160 + b5 << blockExpected(5) << none;
     QTest::newRow("199-byte upload cut at byte 100") << long199.left(100) << userModeExpected << none;
+    // The unit answers in order, and the link writes nothing more until it takes the
+    // awaited answer: behind it stand only its copies.
+    QTest::newRow("block 1, then an acknowledgement") << b1 + acknowledgement << blockExpected(1) << none;
+    // The cut head and the copy read as one upload only with the copy's last bytes as an
+    // acknowledgement behind it.
+    const QByteArray ackAtEnd = marked(short160, ShortUserModeUploadSize - 4, "35820206");
+    QTest::newRow("160-byte upload cut after its head, its copy at once, ending in an acknowledgement")
+        << ackAtEnd.left(4) + ackAtEnd << userModeExpected << none;
 }
 
 void TestAnswerWalk::runs()
