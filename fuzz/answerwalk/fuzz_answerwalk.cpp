@@ -51,7 +51,8 @@
 //   can be handed over; and a cut answer that what followed it on the line filled up to
 //   its size exactly, ending with loose bytes, an answer's end or the run itself (an
 //   answer paused there goes on after the silence), which is byte for byte a whole
-//   answer of a unit with other data. Any other wrong take aborts;
+//   answer of a unit with other data (taken whole, or a user-mode upload's first 160
+//   bytes). Any other wrong take aborts;
 // - on a healthy line the bytes taken are where the unit sent them as that answer, not
 //   pieced together from others or read in a payload; with faults, right bytes pieced
 //   together are counted;
@@ -781,7 +782,7 @@ void Play::checkSilence()
             ++stats.runsDropped;
             trace(now, "silence drops a run of %d bytes", int(runTags.size()));
         }
-        walk.reset();
+        walk.dropRun();
         runTags.clear();
         return;
     }
@@ -889,25 +890,31 @@ bool Play::heldWhole(const QByteArray &taken) const
 }
 
 // Whether the bytes taken are, where they stand in the run, an answer the line cut short
-// and what followed it up to the answer's size, and no answer the unit sent runs on past
-// them within the run: bytes exactly as a unit with other data sends its whole answer,
-// which nothing read from the line can tell apart.
+// and what followed it up to the answer's size (or the first 160 bytes of a user-mode
+// upload so filled), and no answer the unit sent runs on past them within the run: bytes
+// exactly as a unit with other data sends its whole answer, which nothing read from the
+// line can tell apart.
 bool Play::filledCut(const QByteArray &taken) const
 {
+    // A 160-byte upload taken may be the first bytes of a 199-byte one so filled.
+    QVector<int> sizes { int(taken.size()) };
+    if (taken.size() == ShortUserModeUploadSize && answerHead(taken).kind == AnswerKind::UserModeUpload)
+        sizes.append(UserModeUploadSize);
     const QByteArray run = line.mid(readUpTo - runTags.size(), runTags.size());
-    for (int i = 0; i + taken.size() <= runTags.size(); ++i) {
-        const Tag &first = runTags.at(i);
-        if (first.sent < 0 || first.offset != 0 || run.mid(i, taken.size()) != taken)
-            continue;
-        const Sent &cut = sent.at(first.sent);
-        if (cut.bytes.size() >= taken.size() || cut.bytes.size() >= unit.answer[cut.request].size())
-            continue;
-        // What fills it ends at loose bytes, at the end of an answer, or at the run's end:
-        // an answer paused there goes on only after the silence.
-        const Tag &last = runTags.at(i + taken.size() - 1);
-        if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1
-            || i + taken.size() == runTags.size())
-            return true;
+    for (int filled : sizes) {
+        for (int i = 0; i + filled <= runTags.size(); ++i) {
+            const Tag &first = runTags.at(i);
+            if (first.sent < 0 || first.offset != 0 || run.mid(i, taken.size()) != taken)
+                continue;
+            const Sent &cut = sent.at(first.sent);
+            if (cut.bytes.size() >= filled || cut.bytes.size() >= unit.answer[cut.request].size())
+                continue;
+            // What fills it ends at loose bytes, at the end of an answer, or at the run's
+            // end: an answer paused there goes on only after the silence.
+            const Tag &last = runTags.at(i + filled - 1);
+            if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1 || i + filled == runTags.size())
+                return true;
+        }
     }
     return false;
 }

@@ -22,11 +22,23 @@ int stateOf(int noise, int phase)
     return phase * noiseStates + noise;
 }
 
-// An answer that stands in some reading of a run.
+// What is left of rests once a run of size bytes has come.
+QVector<int> restsPast(const QVector<int> &rests, int size)
+{
+    QVector<int> left;
+    for (int rest : rests)
+        if (rest > size)
+            left.append(rest - size);
+    return left;
+}
+
+// An answer that stands in some reading of a run; fromStart when that reading begins at
+// the run's start, not behind the rest of an answer the run before left cut short.
 struct Span
 {
     int at;
     int size;
+    bool fromStart;
 };
 
 // Whether an answer, or one cut short, is the one awaited.
@@ -43,19 +55,23 @@ struct Steps
 
 // Every reading of a run, as a graph over (position, noise bytes in the current gap,
 // phase): each step goes forward by an FF, a noise byte, a whole answer, or to the end by
-// a cut answer. A reading is a path from the start to the end. The unit answers in order,
+// a cut answer. A reading is a path from the start, or from the end of the rest of an
+// answer the run before left cut short, to the end. The unit answers in order,
 // and the link writes nothing more until it takes the awaited answer: late copies of
 // earlier answers stand in front of the first awaited answer, and behind it only its own
 // copies.
 class Readings
 {
 public:
-    Readings(const QByteArray &run, const QByteArray &awaited)
+    // rests are the sizes the rest of an answer cut short at the end of the run before may
+    // have.
+    Readings(const QByteArray &run, const QByteArray &awaited, const QVector<int> &rests)
         : run(run)
         , size(run.size())
         , awaited(awaited)
+        , rests(rests)
+        , paddingFrom(paddingAt(run))
         , steps(size)
-        , ahead(size + 1)
         , finishes(size + 1)
         , wholeFinishes(size + 1)
     {
@@ -67,11 +83,14 @@ public:
                 wholeFinishes[at][state] = canFinish(at, state, wholeFinishes, false);
             }
         }
-        ahead[0][stateOf(0, 0)] = true;
-        for (int at = 0; at < size; ++at)
-            for (int state = 0; state < states; ++state)
-                if (ahead[at][state])
-                    stepFrom(at, state, [&](int to, int toState, const Span *) { ahead[to][toState] = true; });
+        ahead = forwardFrom({ 0 });
+        // The rest of an answer begun in the run before stands in front of everything; a
+        // rest as long as the run leaves nothing else in it. Such a reading can keep the
+        // awaited answer from being taken, but what is taken is read from the run's start.
+        QVector<int> starts { 0 };
+        for (int rest : rests)
+            starts.append(std::min(rest, size));
+        aheadAll = forwardFrom(starts);
     }
 
     // The awaited answers that stand in some reading with every answer whole.
@@ -79,22 +98,22 @@ public:
     {
         QVector<Span> found;
         for (int at = 0; at < size; ++at) {
-            if (!reached(at))
+            if (!reached(aheadAll, at))
                 continue;
             const Steps &here = steps[at];
             for (int i = 0; i < here.count; ++i)
                 if (here.answers[i] == Answers::Awaited && wholeFinishes[at + here.length[i]][stateOf(0, 1)])
-                    found.append({ at, here.length[i] });
+                    found.append({ at, here.length[i], reached(ahead, at) });
         }
         return found;
     }
 
-    // Whether some reading, whole or ending in a cut answer, holds the awaited user-mode
-    // upload in its shorter form with these bytes.
+    // Whether some reading, whole or ending in a cut answer (FF may follow it here), holds
+    // the awaited user-mode upload in its shorter form with these bytes.
     bool holdsShortForm(const QByteArray &shortForm) const
     {
         for (int at = 0; at + shortForm.size() <= size; ++at) {
-            if (!reached(at) || bytesAt(at, shortForm.size()) != shortForm)
+            if (!reached(ahead, at) || bytesAt(at, shortForm.size()) != shortForm)
                 continue;
             const Steps &here = steps[at];
             for (int i = 0; i < here.count; ++i)
@@ -108,16 +127,40 @@ public:
         return false;
     }
 
+    // The sizes the rest of the awaited answer may have, when a reading ends in it cut
+    // short and none is whole: the next run may begin with that rest. A run a healthy line
+    // gives always has a whole reading, and owes nothing.
+    QVector<int> owed() const
+    {
+        QVector<int> sizes = restsPast(rests, size);
+        bool whole = wholeFinishes[0][stateOf(0, 0)];
+        for (int rest : rests)
+            whole = whole || (rest < size && wholeFinishes[rest][stateOf(0, 0)]);
+        if (whole)
+            return sizes;
+        const AnswerHead head = answerHead(awaited);
+        for (int at = 0; at < size; ++at) {
+            const Cut cut = cutAt(at);
+            if (!cut.cut || cut.answers != Answers::Awaited || !reached(aheadAll, at))
+                continue;
+            const int left = size - at;
+            for (int answerSize : { head.shortSize, head.size })
+                if (answerSize > left && !sizes.contains(answerSize - left))
+                    sizes.append(answerSize - left);
+        }
+        return sizes;
+    }
+
     // Whether some reading holds no awaited answer: it ends before meeting one, or in a cut
     // answer that holds none whole.
     bool someWithout() const
     {
-        if (ahead[size][stateOf(0, 0)])
+        if (aheadAll[size][stateOf(0, 0)])
             return true;
         for (int at = 0; at < size; ++at) {
             bool reached = false;
             for (int noise = 0; noise < noiseStates; ++noise)
-                reached = reached || ahead[at][stateOf(noise, 0)];
+                reached = reached || aheadAll[at][stateOf(noise, 0)];
             if (!reached)
                 continue;
             const Cut cut = cutAt(at);
@@ -130,8 +173,35 @@ public:
 private:
     AnswerHead headAt(int at) const { return answerHead(run.constData() + at, size - at); }
 
-    // Whether some reading comes to a boundary at this byte.
-    bool reached(int at) const { return std::any_of(ahead[at].begin(), ahead[at].end(), [](bool b) { return b; }); }
+    using Table = QVector<std::array<bool, states>>;
+
+    // Whether a reading from one of table's starts comes to a boundary at this byte.
+    static bool reached(const Table &table, int at)
+    {
+        return std::any_of(table[at].begin(), table[at].end(), [](bool b) { return b; });
+    }
+
+    // Where every reading that begins at one of starts comes to.
+    Table forwardFrom(const QVector<int> &starts) const
+    {
+        Table table(size + 1);
+        for (int start : starts)
+            table[start][stateOf(0, 0)] = true;
+        for (int at = 0; at < size; ++at)
+            for (int state = 0; state < states; ++state)
+                if (table[at][state])
+                    stepFrom(at, state, [&](int to, int toState) { table[to][toState] = true; });
+        return table;
+    }
+
+    // Where the FF bytes that end the run begin.
+    static int paddingAt(const QByteArray &run)
+    {
+        int at = run.size();
+        while (at > 0 && run.at(at - 1) == padding)
+            --at;
+        return at;
+    }
 
     // Bytes of the run from at on, not copied.
     QByteArray bytesAt(int at, int count) const { return QByteArray::fromRawData(run.constData() + at, count); }
@@ -162,10 +232,12 @@ private:
         Answers answers;
         bool holdsWhole;
     };
-    Cut cutAt(int at) const
+    Cut cutAt(int at, int end = -1) const
     {
-        const AnswerHead head = headAt(at);
-        const int left = size - at;
+        if (end < 0)
+            end = size;
+        const AnswerHead head = answerHead(run.constData() + at, end - at);
+        const int left = end - at;
         if (head.kind == AnswerKind::NoAnswer || (head.kind != AnswerKind::Untold && left >= head.size))
             return { false, Answers::Other, false };
         if (!beginsExpected(awaited, bytesAt(at, left)))
@@ -173,53 +245,54 @@ private:
         return { true, Answers::Awaited, head.kind != AnswerKind::Untold && left >= head.shortSize };
     }
 
-    // Calls next(to, toState, answer) for every step from (at, state) that stays inside
-    // the run; answer is null for an FF or a noise byte.
+    // Calls next(to, toState) for every step from (at, state) that stays inside the run.
     template<typename Next>
     void stepFrom(int at, int state, Next next) const
     {
         const int noise = state % noiseStates;
         const int phase = state / noiseStates;
         if (run.at(at) == padding) {
-            next(at + 1, state, nullptr);
+            next(at + 1, state);
             return;
         }
         if (headAt(at).kind == AnswerKind::NoAnswer) {
             if (noise < noiseRoom)
-                next(at + 1, stateOf(noise + 1, phase), nullptr);
+                next(at + 1, stateOf(noise + 1, phase));
             return;
         }
         const Steps &here = steps[at];
         for (int i = 0; i < here.count; ++i) {
             if (here.answers[i] == Answers::Other && phase == 1)
                 continue;
-            const Span answer { at, here.length[i] };
-            next(at + answer.size, stateOf(0, here.answers[i] == Answers::Awaited ? 1 : phase), &answer);
+            next(at + here.length[i], stateOf(0, here.answers[i] == Answers::Awaited ? 1 : phase));
         }
     }
 
     // Whether a reading goes on from (at, state) to the end, given the same for every byte
-    // behind at in table; with cuts, its last answer may be cut short.
-    using Table = QVector<std::array<bool, states>>;
+    // behind at in table; with cuts, its last answer may be cut short, FF behind it.
     bool canFinish(int at, int state, const Table &table, bool cuts) const
     {
         if (at == size)
             return state % noiseStates == 0;
         if (cuts) {
-            const Cut cut = cutAt(at);
+            const Cut cut = cutAt(at, std::max(at + 1, paddingFrom));
             if (cut.cut && (cut.answers == Answers::Awaited || state / noiseStates == 0))
                 return true;
         }
         bool can = false;
-        stepFrom(at, state, [&](int to, int toState, const Span *) { can = can || table[to][toState]; });
+        stepFrom(at, state, [&](int to, int toState) { can = can || table[to][toState]; });
         return can;
     }
 
     const QByteArray &run;
     const int size;
     const QByteArray awaited;
+    const QVector<int> rests;
+    const int paddingFrom;
     QVector<Steps> steps;
+    // Where readings from the run's start come to; and those from the end of a rest too.
     Table ahead;
+    Table aheadAll;
     // Whether a reading, or one with every answer whole, goes on from there to the end.
     Table finishes;
     Table wholeFinishes;
@@ -233,9 +306,25 @@ bool isAcknowledgementAwaited(const QByteArray &expected)
 
 void AnswerWalk::reset()
 {
+    endRun();
+    owed.clear();
+}
+
+void AnswerWalk::dropRun()
+{
+    owed = restsPast(owed, endRun().size());
+}
+
+// Ends the run and returns its bytes; none for a run too long, which owes nothing either.
+QByteArray AnswerWalk::endRun()
+{
+    const QByteArray bytes = overflowed ? QByteArray() : run;
+    if (overflowed)
+        owed.clear();
     run.clear();
     overflowed = false;
     walked = 0;
+    return bytes;
 }
 
 bool AnswerWalk::inProgress() const
@@ -275,11 +364,11 @@ QByteArray AnswerWalk::read(const QByteArray &bytes, const QByteArray &expected)
 
 QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
 {
-    const QByteArray bytes = overflowed ? QByteArray() : run;
-    reset();
+    const QByteArray bytes = endRun();
     if (bytes.isEmpty())
         return {};
-    const Readings readings(bytes, expected);
+    const Readings readings(bytes, expected, owed);
+    owed = readings.owed();
     if (readings.someWithout())
         return {};
     // The answer is read where every answer of the run is whole, as a healthy line gives
@@ -287,8 +376,10 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
     // the cut, what reads as the rest of an answer may be another's: nothing is taken.
     QByteArray taken;
     bool shortForm = false;
+    bool fromStart = false;
     for (const Span &span : readings.wholeAnswers()) {
         const QByteArray answer = bytes.mid(span.at, span.size);
+        fromStart = fromStart || span.fromStart;
         if (taken.isNull()) {
             taken = answer;
             continue;
@@ -302,6 +393,8 @@ QByteArray AnswerWalk::lineSilent(const QByteArray &expected)
             return {};
         shortForm = true;
     }
+    if (!fromStart)
+        return {};
     // A reading that ends in an answer cut short may still hold a user-mode upload whole in
     // its shorter form: where whole readings hold the longer one, the readings differ only
     // in its length.

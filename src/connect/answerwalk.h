@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVector>
 
 // A line quiet this long, in milliseconds, has finished what it was sending: the run of
 // bytes since the silence before is over. A real line pauses a few milliseconds between
@@ -26,10 +27,11 @@ constexpr int AnswerPauseBoundMs = 40;
 // and every reading whose answers are all whole, as a healthy line gives them, holds it
 // with the same bytes; a run that reads only with an answer cut short gives nothing.
 // Otherwise nothing is taken and the link asks again. Where the readings differ only in
-// a user-mode upload being 160 or 199 bytes long, its first 160 bytes are taken (the
-// shorter form is the longer one's first 160 bytes) and the central view reads block 3
-// for the rest. An acknowledgement carries no data and is compared byte for byte; it is
-// taken as soon as it comes.
+// a user-mode upload being 160 or 199 bytes long (a reading that ends in an answer cut
+// short counts here), its first 160 bytes are taken (the shorter form is the longer
+// one's first 160 bytes) and the central view reads block 3 for the rest. An
+// acknowledgement carries no data and is compared byte for byte; it is taken as soon as
+// it comes.
 //
 // What the unit and the host may do, and what the link then does:
 // - Healthy: the unit answers each request whole, possibly late, possibly twice when the
@@ -43,8 +45,8 @@ constexpr int AnswerPauseBoundMs = 40;
 //   only as two of them (or the second as a longer one cut short); a 160-byte upload
 //   with 39 bytes of FF behind it, or a 199-byte one whose last 39 bytes are FF, reads
 //   both ways, and the first 160 bytes are taken. A 199-byte upload whose bytes from 160
-//   on read as an answer's head is whole in one reading only, and taken whole, alone or
-//   twice back to back.
+//   on read as an upload's head also reads as a 160-byte one and another cut short: its
+//   first 160 bytes are taken, alone or twice back to back.
 // - A line fault cuts an answer short: before a silence, a reading ends in it and holds
 //   no awaited answer, or no reading is whole, so nothing is taken. A 199-byte upload cut
 //   at byte 189, whose bytes 160 on read as block 5, is refused as block 5, and as the
@@ -55,8 +57,11 @@ constexpr int AnswerPauseBoundMs = 40;
 //   stray bytes, a copy, or the head of a copy that pauses past the silence bound). Byte
 //   for byte, that is the whole answer of a unit with other data, and it is taken.
 // - A pause inside an answer passes the silence bound: its head ends one run as a cut
-//   answer, and its tail begins the next, where it reads as no whole chain unless its
-//   payload reads as answers in front of the awaited one.
+//   answer, and its rest begins the next. When no reading of a run is whole and one ends
+//   in the awaited answer cut short, the readings of the next run may also begin behind
+//   that answer's rest, for each size the answer may have: a rest whose bytes read as
+//   answers then leaves a reading without the awaited one, and nothing is taken; a rest
+//   with a copy behind it reads as the copy.
 // - Noise stands in front of an answer. Bytes that begin no answer are read as noise.
 //   Noise that reads 10 k or 35 82 begins an answer that is not the unit's; the run then
 //   mostly leaves no whole reading (the answer's last bytes are left over), but where the
@@ -76,7 +81,10 @@ public:
     // answer expected names when every reading of the run holds it and the whole readings
     // agree on its bytes; empty otherwise. The next run begins with the next byte.
     QByteArray lineSilent(const QByteArray &expected);
-    // Ends the run without taking anything, for a line just opened or closed.
+    // The line has been silent for AnswerPauseBoundMs while no answer is awaited: the run
+    // is dropped. An answer it ends in, cut short, may go on in the next run.
+    void dropRun();
+    // A line just opened or closed: no run, and nothing of an earlier one to come.
     void reset();
     // Bytes have come since the last silence: a run is open.
     bool inProgress() const;
@@ -91,4 +99,9 @@ private:
     bool overflowed = false;
     // Where the walk that takes acknowledgements as they come has got to in the run.
     int walked = 0;
+    // The sizes the rest of an answer the last run left cut short may have: a pause past
+    // the silence bound inside an answer puts its rest at the start of the next run.
+    QVector<int> owed;
+
+    QByteArray endRun();
 };

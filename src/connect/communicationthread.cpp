@@ -513,7 +513,7 @@ void CommunicationThread::checkSilence()
     if (readLine() || silenceTimer->isActive())
         return;
     if (!awaiting()) {
-        walk.reset();
+        walk.dropRun();
         return;
     }
     const QByteArray answer = walk.lineSilent(expectedQueue.first());

@@ -14,6 +14,8 @@ private slots:
     void runs();
     void acknowledgementAsItComes();
     void everyCut();
+    void restAfterAPause_data();
+    void restAfterAPause();
     void overlongRun();
 };
 
@@ -109,6 +111,8 @@ void TestAnswerWalk::runs_data()
     // 199-byte upload, but the readings differ only in the upload's length.
     QTest::newRow("160-byte upload, 39 bytes of its copy")
         << short160 + short160.left(39) << userModeExpected << short160;
+    QTest::newRow("160-byte upload, its copy cut after two bytes, FF behind")
+        << short160 + short160.left(2) + QByteArray(37, char(0xFF)) << userModeExpected << short160;
     QTest::newRow("acknowledgement, then block 1") << acknowledgement + b1 << blockExpected(1) << b1;
     QTest::newRow("acknowledgement") << acknowledgement << acknowledgement << acknowledgement;
 
@@ -210,6 +214,51 @@ void TestAnswerWalk::everyCut()
             QVERIFY2(walk.lineSilent(expected) == answer, qPrintable(where));
         }
     }
+}
+
+// A pause past the silence bound inside the awaited answer: its head ends one run, cut
+// short, and the next run begins with its rest, which may read as answers of its own.
+// A run that may begin with a rest is not taken from: the next copy is.
+void TestAnswerWalk::restAfterAPause_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("pauseAt");
+    QTest::addColumn<QByteArray>("next"); // the next run, the rest at its start
+
+    const QByteArray ff39(39, char(0xFF));
+    const QByteArray tail1005 = marked(block(5), 27, "1005");
+    QTest::newRow("block 5 whose last bytes read 10 05, FF behind")
+        << tail1005 << blockExpected(5) << 24 << tail1005.mid(24) + ff39;
+    QTest::newRow("block 5, its copy behind") << tail1005 << blockExpected(5) << 24 << tail1005.mid(24) + tail1005;
+    const QByteArray tailHead = marked(effectAnswer, 10, "3582041B");
+    QTest::newRow("effect-mode answer whose last bytes read its head, FF behind")
+        << tailHead << effectExpected << 7 << tailHead.mid(7) + ff39;
+    // Read from behind the rest, the copy and the stray bytes behind it would make a whole
+    // block 5 out of the copy's bytes from 5 on.
+    const QByteArray at5 = marked(block(5), 5, "1005");
+    QTest::newRow("block 5 holding 10 05 at byte 5, paused at 24; its copy, five stray bytes")
+        << at5 << blockExpected(5) << 24 << at5 + hex("0102030405");
+    // Behind the rest, the copy's bytes from 5 on and the FF would be another block 5.
+    QTest::newRow("block 5 holding 10 05 at byte 5, paused at 24; its copy, five FF")
+        << at5 << blockExpected(5) << 24 << at5 + QByteArray(5, char(0xFF));
+}
+
+void TestAnswerWalk::restAfterAPause()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, pauseAt);
+    QFETCH(QByteArray, next);
+
+    AnswerWalk walk;
+    walk.read(answer.left(pauseAt), expected);
+    QVERIFY(walk.lineSilent(expected).isEmpty());
+    walk.read(next, expected);
+    QCOMPARE(walk.lineSilent(expected).toHex(' '), QByteArray());
+    // The rest is owed to one run only.
+    walk.read(answer, expected);
+    QCOMPARE(walk.lineSilent(expected).toHex(' '), answer.toHex(' '));
 }
 
 // A run longer than the unit ever sends between two silences is noise: dropped whole.
