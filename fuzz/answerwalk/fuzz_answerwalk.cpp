@@ -49,10 +49,10 @@
 //   from a 199-byte unit, the 160-byte answer from a 160-byte one). Two exceptions are
 //   counted and not failed: start noise, where bytes the unit did not send as one answer
 //   can be handed over; and a cut answer that what followed it on the line filled up to
-//   its size exactly, ending with loose bytes, an answer's end or the run itself (an
-//   answer paused there goes on after the silence), which is byte for byte a whole
-//   answer of a unit with other data (taken whole, or a user-mode upload's first 160
-//   bytes). Any other wrong take aborts;
+//   its size exactly, ending with loose bytes, an answer's end, or where only FF follows
+//   to the run's end (an answer paused there goes on after the silence), which is byte
+//   for byte a whole answer of a unit with other data (taken whole, or a user-mode
+//   upload's first 160 bytes). Any other wrong take aborts;
 // - on a healthy line the bytes taken are where the unit sent them as that answer, not
 //   pieced together from others or read in a payload; with faults, right bytes pieced
 //   together are counted;
@@ -909,10 +909,13 @@ bool Play::filledCut(const QByteArray &taken) const
             const Sent &cut = sent.at(first.sent);
             if (cut.bytes.size() >= filled || cut.bytes.size() >= unit.answer[cut.request].size())
                 continue;
-            // What fills it ends at loose bytes, at the end of an answer, or at the run's
-            // end: an answer paused there goes on only after the silence.
+            // What fills it ends at loose bytes, at the end of an answer, or where nothing
+            // but FF follows to the run's end (padding, or the unit's own FF: an answer
+            // paused there goes on only after the silence).
             const Tag &last = runTags.at(i + filled - 1);
-            if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1 || i + filled == runTags.size())
+            const QByteArray behind = run.mid(i + filled);
+            const bool paddingOnly = std::all_of(behind.begin(), behind.end(), [](char b) { return b == char(0xFF); });
+            if (last.sent < 0 || last.offset == sent.at(last.sent).bytes.size() - 1 || paddingOnly)
                 return true;
         }
     }
