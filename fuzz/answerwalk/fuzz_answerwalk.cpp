@@ -401,7 +401,7 @@ QByteArray hexOf(const QByteArray &bytes)
 }
 
 const bool tracing = std::getenv("VORLUNE_FUZZ_TRACE") != nullptr;
-// Counts a wrong take instead of failing on it, to measure how often a rule errs.
+// Counts what would fail instead of failing on it, to measure how often a rule errs.
 const bool countingWrongTakes = std::getenv("VORLUNE_FUZZ_COUNT") != nullptr;
 
 template<typename... Args>
@@ -461,6 +461,8 @@ private:
 
     // The oracle.
     int runClasses() const;
+    // The bytes the walk holds since the last silence.
+    QByteArray runBytes() const { return line.mid(readUpTo - runTags.size(), runTags.size()); }
     bool heldWhole(const QByteArray &taken) const;
     bool filledCut(const QByteArray &taken) const;
     QByteArray describeRun() const;
@@ -900,7 +902,7 @@ bool Play::filledCut(const QByteArray &taken) const
     QVector<int> sizes { int(taken.size()) };
     if (taken.size() == ShortUserModeUploadSize && answerHead(taken).kind == AnswerKind::UserModeUpload)
         sizes.append(UserModeUploadSize);
-    const QByteArray run = line.mid(readUpTo - runTags.size(), runTags.size());
+    const QByteArray run = runBytes();
     for (int filled : sizes) {
         for (int i = 0; i + filled <= runTags.size(); ++i) {
             const Tag &first = runTags.at(i);
@@ -974,7 +976,7 @@ void Play::describe(const char *what, const QByteArray &taken) const
         std::fprintf(stderr, "  taken:       %s\n", hexOf(taken).constData());
     }
     std::fprintf(stderr, "  run (%d bytes): %s\n%s", int(runTags.size()),
-                 hexOf(line.mid(readUpTo - runTags.size(), runTags.size())).constData(), describeRun().constData());
+                 hexOf(runBytes()).constData(), describeRun().constData());
 }
 
 void Play::play()

@@ -70,19 +70,11 @@ public:
         , size(run.size())
         , awaited(awaited)
         , rests(rests)
-        , paddingFrom(paddingAt(run))
         , steps(size)
-        , finishes(size + 1)
-        , wholeFinishes(size + 1)
     {
         for (int at = 0; at < size; ++at)
             steps[at] = stepsAt(at);
-        for (int at = size; at >= 0; --at) {
-            for (int state = 0; state < states; ++state) {
-                finishes[at][state] = canFinish(at, state, finishes, true);
-                wholeFinishes[at][state] = canFinish(at, state, wholeFinishes, false);
-            }
-        }
+        wholeFinishes = backward(false);
         ahead = forwardFrom({ 0 });
         // The rest of an answer begun in the run before stands in front of everything; a
         // rest as long as the run leaves nothing else in it. Such a reading can keep the
@@ -112,6 +104,7 @@ public:
     // the awaited user-mode upload in its shorter form with these bytes.
     bool holdsShortForm(const QByteArray &shortForm) const
     {
+        const Table finishes = backward(true);
         for (int at = 0; at + shortForm.size() <= size; ++at) {
             if (!reached(ahead, at) || bytesAt(at, shortForm.size()) != shortForm)
                 continue;
@@ -158,10 +151,7 @@ public:
         if (aheadAll[size][stateOf(0, 0)])
             return true;
         for (int at = 0; at < size; ++at) {
-            bool reached = false;
-            for (int noise = 0; noise < noiseStates; ++noise)
-                reached = reached || aheadAll[at][stateOf(noise, 0)];
-            if (!reached)
+            if (!reachedBeforeAwaited(aheadAll, at))
                 continue;
             const Cut cut = cutAt(at);
             if (cut.cut && (cut.answers == Answers::Other || !cut.holdsWhole))
@@ -175,10 +165,15 @@ private:
 
     using Table = QVector<std::array<bool, states>>;
 
-    // Whether a reading from one of table's starts comes to a boundary at this byte.
+    // Whether a reading from one of table's starts comes to a boundary at this byte; before
+    // it has met the awaited answer.
     static bool reached(const Table &table, int at)
     {
         return std::any_of(table[at].begin(), table[at].end(), [](bool b) { return b; });
+    }
+    static bool reachedBeforeAwaited(const Table &table, int at)
+    {
+        return std::any_of(table[at].begin(), table[at].begin() + noiseStates, [](bool b) { return b; });
     }
 
     // Where every reading that begins at one of starts comes to.
@@ -194,13 +189,26 @@ private:
         return table;
     }
 
-    // Where the FF bytes that end the run begin.
-    static int paddingAt(const QByteArray &run)
+    // Whether a reading goes on from each (position, state) to the end; with cuts, its last
+    // answer may be cut short, and FF may follow it.
+    Table backward(bool cuts) const
     {
-        int at = run.size();
-        while (at > 0 && run.at(at - 1) == padding)
-            --at;
-        return at;
+        // Where the FF bytes that end the run begin.
+        int paddingFrom = size;
+        while (paddingFrom > 0 && run.at(paddingFrom - 1) == padding)
+            --paddingFrom;
+        Table table(size + 1);
+        for (int state = 0; state < states; ++state)
+            table[size][state] = state % noiseStates == 0;
+        for (int at = size - 1; at >= 0; --at) {
+            const Cut cut = cuts ? cutBetween(at, std::max(at + 1, paddingFrom)) : Cut {};
+            for (int state = 0; state < states; ++state) {
+                bool can = cut.cut && (cut.answers == Answers::Awaited || state / noiseStates == 0);
+                stepFrom(at, state, [&](int to, int toState) { can = can || table[to][toState]; });
+                table[at][state] = can;
+            }
+        }
+        return table;
     }
 
     // Bytes of the run from at on, not copied.
@@ -228,14 +236,14 @@ private:
     // whole.
     struct Cut
     {
-        bool cut;
-        Answers answers;
-        bool holdsWhole;
+        bool cut = false;
+        Answers answers = Answers::Other;
+        bool holdsWhole = false;
     };
-    Cut cutAt(int at, int end = -1) const
+    Cut cutAt(int at) const { return cutBetween(at, size); }
+    // The same for the bytes from at up to end.
+    Cut cutBetween(int at, int end) const
     {
-        if (end < 0)
-            end = size;
         const AnswerHead head = answerHead(run.constData() + at, end - at);
         const int left = end - at;
         if (head.kind == AnswerKind::NoAnswer || (head.kind != AnswerKind::Untold && left >= head.size))
@@ -268,33 +276,15 @@ private:
         }
     }
 
-    // Whether a reading goes on from (at, state) to the end, given the same for every byte
-    // behind at in table; with cuts, its last answer may be cut short, FF behind it.
-    bool canFinish(int at, int state, const Table &table, bool cuts) const
-    {
-        if (at == size)
-            return state % noiseStates == 0;
-        if (cuts) {
-            const Cut cut = cutAt(at, std::max(at + 1, paddingFrom));
-            if (cut.cut && (cut.answers == Answers::Awaited || state / noiseStates == 0))
-                return true;
-        }
-        bool can = false;
-        stepFrom(at, state, [&](int to, int toState) { can = can || table[to][toState]; });
-        return can;
-    }
-
     const QByteArray &run;
     const int size;
     const QByteArray awaited;
     const QVector<int> rests;
-    const int paddingFrom;
     QVector<Steps> steps;
     // Where readings from the run's start come to; and those from the end of a rest too.
     Table ahead;
     Table aheadAll;
-    // Whether a reading, or one with every answer whole, goes on from there to the end.
-    Table finishes;
+    // Whether a reading with every answer whole goes on from there to the end.
     Table wholeFinishes;
 };
 
