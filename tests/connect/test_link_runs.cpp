@@ -291,16 +291,11 @@ namespace {
 // link, one run that no reading can hold an answer in.
 void trickleNoise(SimulatedUnit &unit, int ms, const std::function<void()> &begun = {})
 {
-    QElapsedTimer clock;
-    clock.start();
-    bool first = true;
-    while (clock.elapsed() < ms) {
-        unit.sendRaw(QByteArray(1, char(0x00)));
-        if (first && begun)
-            begun();
-        first = false;
-        QTest::qWait(AnswerPauseBoundMs / 4);
-    }
+    unit.sendRaw(QByteArray(1, char(0x00)));
+    if (begun)
+        begun();
+    // From the unit's thread: a stalled test thread would let the line fall silent.
+    unit.sendRawEvery(QByteArray(1, char(0x00)), AnswerPauseBoundMs / 4, ms);
 }
 
 // A unit that answers at once, and each request once only.

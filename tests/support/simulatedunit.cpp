@@ -210,6 +210,18 @@ void SimulatedUnit::sendRaw(const QByteArray &bytes)
                               Qt::BlockingQueuedConnection);
 }
 
+void SimulatedUnit::sendRawEvery(const QByteArray &bytes, int everyMs, int forMs)
+{
+    QMetaObject::invokeMethod(worker, [this, bytes, everyMs, forMs] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < forMs) {
+            worker->writeOut(bytes);
+            QThread::msleep(everyMs);
+        }
+    }, Qt::BlockingQueuedConnection);
+}
+
 void SimulatedUnit::sendRawInPieces(const QList<QByteArray> &pieces)
 {
     QMetaObject::invokeMethod(worker, [this, pieces] {

@@ -76,6 +76,10 @@ public:
 
     // Writes bytes to the link unasked, at once.
     void sendRaw(const QByteArray &bytes);
+    // Writes bytes to the link unasked every everyMs for forMs, from the unit's own thread,
+    // which answers nothing meanwhile: the line stays busy whatever keeps the calling
+    // thread from running. Returns when done.
+    void sendRawEvery(const QByteArray &bytes, int everyMs, int forMs);
     // Writes the pieces to the link unasked, back to back, each in a write of its own:
     // one answer the line delivers in pieces.
     void sendRawInPieces(const QList<QByteArray> &pieces);
